@@ -1,0 +1,86 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "form/grid.h"
+
+namespace form {
+
+// One heating or cooling row: the tick and the texts of its four edits. The
+// enabled states follow from the tick.
+struct HeatRow {
+    bool check = false;
+    std::string startTemp;
+    std::string endTemp;
+    std::string agentTemp;
+    std::string selfHeat;
+
+    bool temperaturesEnabled() const { return check; }
+    bool selfHeatEnabled() const { return !check; }
+};
+
+inline constexpr int kMinProducts = 1;
+inline constexpr int kMaxProducts = 50;
+inline constexpr int kMinSeries = 2;
+inline constexpr int kMaxSeries = 20;
+
+// The input side of the main window without any toolkit: the grids, the
+// three counts, the heating and cooling rows, the ratio text and the
+// calculation variant. The window shows it; the Calculate command, the page
+// checks and the project files work on it.
+class Form {
+public:
+    // Runs FormCreate. The ratio edit starts with 0.5 written with the given
+    // decimal separator.
+    explicit Form(char decimalSeparator = ',');
+
+    Grid StringGrid1;
+    Grid StringGrid2;
+    Grid StringGrid3;
+    Grid StringGrid4;
+    Grid StringGrid5;
+    Grid StringGrid6;
+    Grid StringGrid11;
+    Grid StringGrid12;
+    Grid StringGrid13;
+    Grid StringGrid14;
+    Grid Capacity;
+    Grid Apparatus;
+
+    std::vector<HeatRow> rowListHeat;
+    std::vector<HeatRow> rowListCool;
+
+    std::string EditRatioV_H;
+    int RadioGroup1 = 0;  // item index: 0 "Минимальный размер", 1 "Максимальный размер"
+
+    // Spin edit values. Setting one clamps it into its range and, when the
+    // value changes, runs its change handler at once.
+    int SpinEdit1() const { return spinEdit1_; }  // apparatus count, 2..20
+    int SpinEdit2() const { return spinEdit2_; }  // tank count, 2..20
+    int SpinEdit3() const { return spinEdit3_; }  // product count, 1..50
+    void setSpinEdit1(int value);
+    void setSpinEdit2(int value);
+    void setSpinEdit3(int value);
+
+    // Change handlers; also called directly by the project loader.
+    void SpinEdit1Change();
+    void SpinEdit2Change();
+    // Resizes and relabels the nine product grids and destroys or creates
+    // heating and cooling rows so that both lists hold exactly one row per
+    // product; re-added rows start empty and unchecked.
+    void SpinEdit3Change();
+
+    // The nine grids with one row per product, in the order the handlers
+    // resize them.
+    std::vector<Grid*> productGrids();
+
+private:
+    void FormCreate(char decimalSeparator);
+
+    int spinEdit1_ = 9;  // layout values before FormCreate
+    int spinEdit2_ = 8;
+    int spinEdit3_ = 1;
+};
+
+}  // namespace form

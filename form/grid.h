@@ -1,0 +1,39 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace form {
+
+// A string grid: cells addressed (column, row), both from 0. Lowering the
+// row or column count hides cells without clearing them; raising it shows
+// their former texts again.
+class Grid {
+public:
+    Grid(int colCount, int rowCount, int fixedCols, int fixedRows);
+
+    int ColCount() const { return colCount_; }
+    int RowCount() const { return rowCount_; }
+    int FixedCols() const { return fixedCols_; }
+    int FixedRows() const { return fixedRows_; }
+    void setColCount(int count);
+    void setRowCount(int count);
+
+    // Any non-negative address may be read or written, shown or hidden; a
+    // cell never written reads as "".
+    const std::string& Cells(int col, int row) const;
+    void setCell(int col, int row, std::string text);
+
+    // Row dragging: the whole row, label cell included, moves from `from` to
+    // `to`; the rows between shift by one.
+    void moveRow(int from, int to);
+
+private:
+    int colCount_;
+    int rowCount_;
+    int fixedCols_;
+    int fixedRows_;
+    std::vector<std::vector<std::string>> rows_;  // grows, never shrinks
+};
+
+}  // namespace form

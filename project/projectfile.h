@@ -1,0 +1,20 @@
+#pragma once
+
+#include <string>
+
+#include "form/form.h"
+
+namespace project {
+
+// "plant" -> "plant.ini"; a name already ending in ".ini" (any case) stays.
+std::string withIniSuffix(const std::string& fileName);
+
+// Saves the form into the project file at `path` (merged into the file that
+// is there, atomically). Throws SaveError naming the file.
+void saveProject(const form::Form& form, const std::string& path);
+
+// Opens the project file at `path` into the form. Never fails: anything
+// missing or unreadable keeps the form's current content.
+void loadProject(form::Form& form, const std::string& path);
+
+}  // namespace project
