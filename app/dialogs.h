@@ -1,1 +1,38 @@
 #pragma once
+
+#include <QString>
+
+class QWidget;
+class QPrinter;
+
+// Modal boxes and file dialogs go through this interface so that tests can
+// replace them and never block on a modal window.
+class Dialogs {
+public:
+    virtual ~Dialogs() = default;
+    // A modal message box with an OK button.
+    virtual void message(QWidget* parent, const QString& text) = 0;
+    // The standard error box for errors raised by the platform layer.
+    virtual void error(QWidget* parent, const QString& text) = 0;
+    // An information box (About).
+    virtual void about(QWidget* parent, const QString& title, const QString& text) = 0;
+    // File dialogs; an empty result means the user cancelled. `filter` uses
+    // Qt's syntax ("Name (*.ext);;..."); `selectedFilter` may be null.
+    virtual QString openFileName(QWidget* parent, const QString& filter) = 0;
+    virtual QString saveFileName(QWidget* parent, const QString& filter,
+                                 QString* selectedFilter) = 0;
+    // The print dialog; false when cancelled.
+    virtual bool choosePrinter(QWidget* parent, QPrinter* printer) = 0;
+};
+
+// The real dialogs.
+class QtDialogs : public Dialogs {
+public:
+    void message(QWidget* parent, const QString& text) override;
+    void error(QWidget* parent, const QString& text) override;
+    void about(QWidget* parent, const QString& title, const QString& text) override;
+    QString openFileName(QWidget* parent, const QString& filter) override;
+    QString saveFileName(QWidget* parent, const QString& filter,
+                         QString* selectedFilter) override;
+    bool choosePrinter(QWidget* parent, QPrinter* printer) override;
+};
