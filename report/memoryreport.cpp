@@ -1,1 +1,27 @@
-// placeholder until implemented
+#include "report/memoryreport.h"
+
+namespace report {
+
+void MemoryReport::AddColoredLine(std::string_view text, Color color) {
+    Entry entry;
+    entry.kind = Entry::Kind::Line;
+    entry.text = std::string(text);
+    entry.color = color;
+    entries_.push_back(std::move(entry));
+}
+
+// Like the pane: the placeholder line is written first, then every line that
+// reads exactly as the placeholder becomes the table.
+void MemoryReport::insertTable(const Table& table) {
+    AddColoredLine(kTablePlaceholder, clBlack);
+    for (Entry& entry : entries_) {
+        if (entry.kind == Entry::Kind::Line && entry.text == kTablePlaceholder) {
+            entry.kind = Entry::Kind::Table;
+            entry.text.clear();
+            entry.color = clBlack;
+            entry.table = table;
+        }
+    }
+}
+
+}  // namespace report

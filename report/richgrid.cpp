@@ -1,1 +1,3 @@
-// placeholder until implemented
+#include "report/richgrid.h"
+
+namespace report {}  // namespace report

@@ -1,1 +1,3 @@
-// placeholder until implemented
+#include "report/writers.h"
+
+namespace report {}  // namespace report
