@@ -1,1 +1,222 @@
+#include <cmath>
+#include <limits>
+#include <string>
+
 #include <gtest/gtest.h>
+
+#include "calc/errors.h"
+#include "calc/floatfaults.h"
+#include "calc/numbers.h"
+
+namespace {
+
+using calc::PlatformError;
+
+struct Round5Case {
+    long double input;
+    long double expected;
+};
+
+class Round5Test : public ::testing::TestWithParam<Round5Case> {};
+
+TEST_P(Round5Test, RoundsToFiveDecimalsWithTiesToEven) {
+    const auto& c = GetParam();
+    EXPECT_EQ(calc::round5(c.input), c.expected);
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Numbers, Round5Test, ::testing::Values(
+    Round5Case{4.0L / 3.0L,           133333.0L * 1e-5L},
+    Round5Case{1.0L / 3.0L,           33333.0L * 1e-5L},
+    Round5Case{2.0L / 3.0L,           66667.0L * 1e-5L},
+    Round5Case{0.000005L,             0.0L},             // 0.5 after scaling: to even 0
+    Round5Case{0.000015L,             2.0L * 1e-5L},     // 1.5: to even 2
+    Round5Case{0.000025L,             2.0L * 1e-5L},     // 2.5: to even 2
+    Round5Case{-0.000035L,            -4.0L * 1e-5L},
+    Round5Case{1000.0L,               100000000.0L * 1e-5L},
+    Round5Case{0.5L,                  50000.0L * 1e-5L}));
+// clang-format on
+
+struct CheckStringCase {
+    const char* text;
+    bool accepted;
+};
+
+class CheckStringTest : public ::testing::TestWithParam<CheckStringCase> {};
+
+TEST_P(CheckStringTest, AcceptsOnlyDigitsSeparatorsAndSemicolons) {
+    EXPECT_EQ(calc::CheckString(GetParam().text), GetParam().accepted) << GetParam().text;
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Numbers, CheckStringTest, ::testing::Values(
+    CheckStringCase{"0,5",     true},
+    CheckStringCase{"0.5",     true},
+    CheckStringCase{"12",      true},
+    CheckStringCase{"0,6;0,9", true},
+    CheckStringCase{",",       true},    // arrangement is left to the conversion
+    CheckStringCase{"1,2,3",   true},
+    CheckStringCase{"",        false},
+    CheckStringCase{" 5",      false},
+    CheckStringCase{"5 ",      false},
+    CheckStringCase{"-10",     false},
+    CheckStringCase{"+1",      false},
+    CheckStringCase{"1e5",     false},
+    CheckStringCase{"1E5",     false},
+    CheckStringCase{"1 000",   false}));
+// clang-format on
+
+struct FormatCase {
+    long double value;
+    const char* comma;
+    const char* point;
+};
+
+class NumberToTextTest : public ::testing::TestWithParam<FormatCase> {};
+
+TEST_P(NumberToTextTest, UsesGeneralFormatWithFifteenDigits) {
+    const auto& c = GetParam();
+    EXPECT_EQ(calc::numberToText(c.value, ','), c.comma);
+    EXPECT_EQ(calc::numberToText(c.value, '.'), c.point);
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Numbers, NumberToTextTest, ::testing::Values(
+    FormatCase{133333.0L * 1e-5L,         "1,33333",             "1.33333"},
+    FormatCase{0.36L,                     "0,36",                "0.36"},
+    FormatCase{277778.0L * 1e-5L,         "2,77778",             "2.77778"},
+    FormatCase{5400.0L,                   "5400",                "5400"},
+    FormatCase{0.00001L,                  "0,00001",             "0.00001"},
+    FormatCase{0.000001L,                 "1E-6",                "1E-6"},
+    FormatCase{1.5e-6L,                   "1,5E-6",              "1.5E-6"},
+    FormatCase{1e20L,                     "1E20",                "1E20"},
+    FormatCase{123456789012345678.0L,     "1,23456789012346E17", "1.23456789012346E17"},
+    FormatCase{-0.0L,                     "0",                   "0"},
+    FormatCase{0.0L,                      "0",                   "0"},
+    FormatCase{-2.5L,                     "-2,5",                "-2.5"},
+    FormatCase{999999999999999.0L,        "999999999999999",     "999999999999999"},
+    FormatCase{1e15L,                     "1E15",                "1E15"},
+    FormatCase{0.0000099999999999999999L, "0,00001",             "0.00001"},  // rounds up into fixed
+    FormatCase{1.0L / 3.0L,               "0,333333333333333",   "0.333333333333333"},
+    FormatCase{291.0L,                    "291",                 "291"}));
+// clang-format on
+
+struct ParseCase {
+    const char* text;
+    char separator;
+    long double expected;
+};
+
+class TextToNumberTest : public ::testing::TestWithParam<ParseCase> {};
+
+TEST_P(TextToNumberTest, ConvertsWithTheLocaleSeparator) {
+    const auto& c = GetParam();
+    EXPECT_EQ(calc::textToNumber(c.text, c.separator), c.expected) << c.text;
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Numbers, TextToNumberTest, ::testing::Values(
+    ParseCase{"1,5",    ',', 1.5L},
+    ParseCase{",5",     ',', 0.5L},
+    ParseCase{"5,",     ',', 5.0L},
+    ParseCase{"0100",   ',', 100.0L},
+    ParseCase{" -2,5 ", ',', -2.5L},
+    ParseCase{"1,5E3",  ',', 1500.0L},
+    ParseCase{"2e-2",   ',', 0.02L},
+    ParseCase{"0,1",    ',', 0.1L},             // correctly rounded to long double
+    ParseCase{"1.5",    '.', 1.5L},
+    ParseCase{".5",     '.', 0.5L},
+    ParseCase{"5.",     '.', 5.0L}));
+// clang-format on
+
+struct BadParseCase {
+    const char* text;
+    char separator;
+};
+
+class TextToNumberErrorTest : public ::testing::TestWithParam<BadParseCase> {};
+
+TEST_P(TextToNumberErrorTest, FailsWithTheConversionMessage) {
+    const auto& c = GetParam();
+    try {
+        calc::textToNumber(c.text, c.separator);
+        FAIL() << "accepted '" << c.text << "'";
+    } catch (const PlatformError& e) {
+        EXPECT_EQ(std::string(e.what()),
+                  std::string("'") + c.text + "' is not a valid floating point value");
+    }
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Numbers, TextToNumberErrorTest, ::testing::Values(
+    BadParseCase{"1.5",     ','},
+    BadParseCase{"",        ','},
+    BadParseCase{",",       ','},
+    BadParseCase{"1,2,3",   ','},
+    BadParseCase{"0,6;0,9", ','},
+    BadParseCase{"1 000",   ','},
+    BadParseCase{"1E",      ','},
+    BadParseCase{"1e5000",  ','},
+    BadParseCase{"1,5",     '.'},
+    BadParseCase{"",        '.'}));
+// clang-format on
+
+TEST(RoundToInt32, RoundsTiesToEven) {
+    EXPECT_EQ(calc::roundToInt32(12.5L), 12);
+    EXPECT_EQ(calc::roundToInt32(13.5L), 14);
+    EXPECT_EQ(calc::roundToInt32(-12.5L), -12);
+    EXPECT_EQ(calc::roundToInt32(291.454L), 291);
+    EXPECT_EQ(calc::roundToInt32(2147483647.0L), 2147483647);
+    EXPECT_EQ(calc::roundToInt32(-2147483648.0L), -2147483647 - 1);
+}
+
+TEST(RoundToInt32, OutOfRangeIsAnInvalidOperation) {
+    for (const long double v :
+         {2147483647.5L, 1e12L, -2147483649.0L, std::numeric_limits<long double>::quiet_NaN()}) {
+        EXPECT_THROW(
+            {
+                try {
+                    calc::roundToInt32(v);
+                } catch (const PlatformError& e) {
+                    EXPECT_STREQ(e.what(), "Invalid floating point operation");
+                    throw;
+                }
+            },
+            PlatformError);
+    }
+}
+
+// Values come through volatile so the compiler cannot fold the faults away.
+volatile long double zero = 0.0L;
+volatile long double minusOne = -1.0L;
+volatile long double huge = 1e4000L;
+
+std::string faultOf(long double (*compute)()) {
+    calc::FloatFaults::clear();
+    const volatile long double result = compute();
+    (void)result;
+    try {
+        calc::FloatFaults::check();
+    } catch (const PlatformError& e) {
+        return e.what();
+    }
+    return "";
+}
+
+TEST(FloatFaults, RaiseThePlatformText) {
+    EXPECT_EQ(faultOf([] { return 1.0L / zero; }), "Floating point division by zero");
+    EXPECT_EQ(faultOf([] { return std::log(minusOne); }), "Invalid floating point operation");
+    EXPECT_EQ(faultOf([] { return zero / zero; }), "Invalid floating point operation");
+    EXPECT_EQ(faultOf([] { return std::sqrt(minusOne); }), "Invalid floating point operation");
+    EXPECT_EQ(faultOf([] { return huge * huge; }), "Floating point overflow");
+    EXPECT_EQ(faultOf([] { return static_cast<long double>(static_cast<double>(huge)); }),
+              "Floating point overflow");
+}
+
+TEST(FloatFaults, CleanComputationAfterAFaultIsNotFaulty) {
+    EXPECT_NE(faultOf([] { return 1.0L / zero; }), "");
+    EXPECT_EQ(faultOf([] { return 1.0L / 3.0L + minusOne; }), "");
+    EXPECT_EQ(faultOf([] { return calc::round5(4.0L / 3.0L); }), "");
+}
+
+}  // namespace
