@@ -1,3 +1,382 @@
 #include "report/writers.h"
 
-namespace report {}  // namespace report
+#include <algorithm>
+#include <cstdio>
+
+#include "report/richgrid.h"
+
+namespace report {
+
+namespace {
+
+constexpr char32_t kReplacement = 0xFFFD;
+
+// Decodes one UTF-8 sequence at `pos` and moves past it; a byte that starts
+// no valid sequence decodes as U+FFFD, so any bytes give well-formed output.
+char32_t nextCodePoint(std::string_view text, std::size_t& pos) {
+    const auto lead = static_cast<unsigned char>(text[pos++]);
+    if (lead < 0x80) {
+        return lead;
+    }
+    int length = 0;
+    char32_t value = 0;
+    if ((lead & 0xE0) == 0xC0) {
+        length = 1;
+        value = lead & 0x1F;
+    } else if ((lead & 0xF0) == 0xE0) {
+        length = 2;
+        value = lead & 0x0F;
+    } else if ((lead & 0xF8) == 0xF0) {
+        length = 3;
+        value = lead & 0x07;
+    } else {
+        return kReplacement;
+    }
+    std::size_t next = pos;
+    for (int i = 0; i < length; ++i, ++next) {
+        if (next >= text.size() || (static_cast<unsigned char>(text[next]) & 0xC0) != 0x80) {
+            return kReplacement;
+        }
+        value = (value << 6) | (static_cast<unsigned char>(text[next]) & 0x3F);
+    }
+    static constexpr char32_t kSmallest[] = {0, 0x80, 0x800, 0x10000};
+    if (value < kSmallest[length] || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) {
+        return kReplacement;
+    }
+    pos = next;
+    return value;
+}
+
+void appendUtf8(std::string& out, char32_t cp) {
+    if (cp < 0x80) {
+        out += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+        out += static_cast<char>(0xC0 | (cp >> 6));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+        out += static_cast<char>(0xE0 | (cp >> 12));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (cp >> 18));
+        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+}
+
+std::size_t displayWidth(std::string_view text) {
+    std::size_t width = 0;
+    for (std::size_t pos = 0; pos < text.size(); ++width) {
+        nextCodePoint(text, pos);
+    }
+    return width;
+}
+
+// ---- plain text ----
+
+std::vector<std::size_t> columnWidths(const Table& table) {
+    std::vector<std::size_t> widths;
+    for (const auto& row : table) {
+        widths.resize(std::max(widths.size(), row.size()), 0);
+        for (std::size_t col = 0; col < row.size(); ++col) {
+            widths[col] = std::max(widths[col], displayWidth(row[col]));
+        }
+    }
+    return widths;
+}
+
+std::string textRule(const std::vector<std::size_t>& widths) {
+    std::string rule = "+";
+    for (std::size_t width : widths) {
+        rule += std::string(width + 2, '-') + "+";
+    }
+    return rule + "\n";
+}
+
+std::string textRow(const std::vector<std::string>& row, const std::vector<std::size_t>& widths) {
+    std::string line = "|";
+    for (std::size_t col = 0; col < widths.size(); ++col) {
+        const std::string cell = col < row.size() ? row[col] : std::string();
+        line += " " + cell + std::string(widths[col] - displayWidth(cell), ' ') + " |";
+    }
+    return line + "\n";
+}
+
+// A border above and below and a rule under the first row.
+std::string textTable(const Table& table) {
+    const std::vector<std::size_t> widths = columnWidths(table);
+    const std::string rule = textRule(widths);
+    std::string out = rule;
+    for (std::size_t row = 0; row < table.size(); ++row) {
+        out += textRow(table[row], widths);
+        if (row == 0 && table.size() > 1) {
+            out += rule;
+        }
+    }
+    return out + rule;
+}
+
+std::string textLine(const Entry& entry, bool ansiColors) {
+    if (ansiColors && entry.color != clBlack && !entry.text.empty()) {
+        return "\x1b[31m" + entry.text + "\x1b[0m\n";
+    }
+    return entry.text + "\n";
+}
+
+// ---- JSON ----
+
+std::string jsonTable(const Table& table) {
+    std::string out = "[";
+    for (std::size_t row = 0; row < table.size(); ++row) {
+        out += row == 0 ? "[" : ",[";
+        for (std::size_t col = 0; col < table[row].size(); ++col) {
+            out += (col == 0 ? "" : ",") + jsonString(table[row][col]);
+        }
+        out += "]";
+    }
+    return out + "]";
+}
+
+// ---- RTF ----
+
+// Lines are black or red in practice; any other colour gets its own entry.
+std::vector<Color> rtfColors(const std::vector<Entry>& entries) {
+    std::vector<Color> colors = {clBlack, clRed};
+    for (const Entry& entry : entries) {
+        if (entry.kind == Entry::Kind::Line &&
+            std::find(colors.begin(), colors.end(), entry.color) == colors.end()) {
+            colors.push_back(entry.color);
+        }
+    }
+    return colors;
+}
+
+std::string rtfColorTable(const std::vector<Color>& colors) {
+    std::string out = "{\\colortbl;";
+    for (Color color : colors) {
+        out += "\\red" + std::to_string(color & 0xFF) + "\\green" +
+               std::to_string((color >> 8) & 0xFF) + "\\blue" +
+               std::to_string((color >> 16) & 0xFF) + ";";
+    }
+    return out + "}\r\n";
+}
+
+std::size_t rtfColorIndex(const std::vector<Color>& colors, Color color) {
+    return static_cast<std::size_t>(std::find(colors.begin(), colors.end(), color) -
+                                    colors.begin()) +
+           1;
+}
+
+void appendRtfUnicode(std::string& out, char32_t cp) {
+    if (cp > 0xFFFF) {
+        const char32_t v = cp - 0x10000;
+        appendRtfUnicode(out, 0xD800 + (v >> 10));
+        appendRtfUnicode(out, 0xDC00 + (v & 0x3FF));
+        return;
+    }
+    // RTF takes the code unit as a signed 16-bit number.
+    const int signedUnit = cp > 0x7FFF ? static_cast<int>(cp) - 0x10000 : static_cast<int>(cp);
+    out += "\\u" + std::to_string(signedUnit) + "?";
+}
+
+// Control words are ended by a space only where a letter or digit could
+// follow; \uN? needs none because of its fallback character.
+std::string rtfEscape(std::string_view text) {
+    std::string out;
+    for (std::size_t pos = 0; pos < text.size();) {
+        const char32_t cp = nextCodePoint(text, pos);
+        if (cp == '\\' || cp == '{' || cp == '}') {
+            out += '\\';
+            out += static_cast<char>(cp);
+        } else if (cp == '\t') {
+            out += "\\tab ";
+        } else if (cp < 0x20) {
+            continue;
+        } else if (cp < 0x80) {
+            out += static_cast<char>(cp);
+        } else {
+            appendRtfUnicode(out, cp);
+        }
+    }
+    return out;
+}
+
+std::string rtfTable(const Table& table) {
+    std::string out;
+    for (const auto& row : table) {
+        out += "\\trowd\\trgaph" + std::to_string(CellIndent) + "\r\n";
+        for (std::size_t k = 1; k <= row.size(); ++k) {
+            out += "\\clbrdrt\\brdrs\\clbrdrl\\brdrs\\clbrdrb\\brdrs\\clbrdrr\\brdrs\\cellx" +
+                   std::to_string(k * CellWidth) + "\r\n";
+        }
+        out += "\\pard\\intbl\\cf1 ";
+        for (const std::string& cell : row) {
+            out += rtfEscape(cell) + "\\cell\r\n";
+        }
+        out += "\\row\r\n";
+    }
+    return out + "\\pard\r\n";
+}
+
+// ---- HTML ----
+
+std::string htmlEscape(std::string_view text) {
+    std::string out;
+    for (std::size_t pos = 0; pos < text.size();) {
+        const char32_t cp = nextCodePoint(text, pos);
+        switch (cp) {
+            case '&':
+                out += "&amp;";
+                break;
+            case '<':
+                out += "&lt;";
+                break;
+            case '>':
+                out += "&gt;";
+                break;
+            case '"':
+                out += "&quot;";
+                break;
+            case '\'':
+                out += "&#39;";
+                break;
+            default:
+                appendUtf8(out, cp);
+        }
+    }
+    return out;
+}
+
+std::string htmlColor(Color color) {
+    char buffer[8];
+    std::snprintf(buffer, sizeof buffer, "#%02x%02x%02x", color & 0xFF, (color >> 8) & 0xFF,
+                  (color >> 16) & 0xFF);
+    return buffer;
+}
+
+std::string htmlLine(const Entry& entry) {
+    std::string out = "<div class=\"line\"";
+    if (entry.color != clBlack) {
+        out += " style=\"color:" + htmlColor(entry.color) + "\"";
+    }
+    return out + ">" + htmlEscape(entry.text) + "</div>\n";
+}
+
+std::string htmlTable(const Table& table) {
+    std::string out = "<table>\n";
+    for (const auto& row : table) {
+        out += "<tr>";
+        for (const std::string& cell : row) {
+            out += "<td>" + htmlEscape(cell) + "</td>";
+        }
+        out += "</tr>\n";
+    }
+    return out + "</table>\n";
+}
+
+constexpr const char* kHtmlHead =
+    "<!DOCTYPE html>\n"
+    "<html lang=\"ru\">\n"
+    "<head>\n"
+    "<meta charset=\"utf-8\">\n"
+    "<title>Kalmeno</title>\n"
+    "<style>\n"
+    "body { font-family: \"MS Sans Serif\", Tahoma, sans-serif; font-size: 10pt; }\n"
+    ".line { white-space: pre-wrap; min-height: 1.2em; }\n"
+    "table { border-collapse: collapse; margin: 2px 0; }\n"
+    "td { border: 1px solid #000; padding: 1px 4px; min-width: 6em; white-space: pre; }\n"
+    "</style>\n"
+    "</head>\n"
+    "<body>\n";
+
+}  // namespace
+
+std::string jsonString(std::string_view text) {
+    std::string out = "\"";
+    for (std::size_t pos = 0; pos < text.size();) {
+        const char32_t cp = nextCodePoint(text, pos);
+        switch (cp) {
+            case '"':
+                out += "\\\"";
+                break;
+            case '\\':
+                out += "\\\\";
+                break;
+            case '\b':
+                out += "\\b";
+                break;
+            case '\f':
+                out += "\\f";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
+            default:
+                if (cp < 0x20) {
+                    char buffer[8];
+                    std::snprintf(buffer, sizeof buffer, "\\u%04x", static_cast<unsigned>(cp));
+                    out += buffer;
+                } else {
+                    appendUtf8(out, cp);
+                }
+        }
+    }
+    return out + "\"";
+}
+
+std::string toText(const std::vector<Entry>& entries, bool ansiColors) {
+    std::string out;
+    for (const Entry& entry : entries) {
+        out +=
+            entry.kind == Entry::Kind::Table ? textTable(entry.table) : textLine(entry, ansiColors);
+    }
+    return out;
+}
+
+std::string toJsonl(const std::vector<Entry>& entries) {
+    std::string out;
+    for (const Entry& entry : entries) {
+        if (entry.kind == Entry::Kind::Table) {
+            out += "{\"table\":" + jsonTable(entry.table) + "}\n";
+        } else {
+            out += "{\"line\":" + jsonString(entry.text) +
+                   ",\"color\":" + std::to_string(entry.color) + "}\n";
+        }
+    }
+    return out;
+}
+
+std::string toRtf(const std::vector<Entry>& entries) {
+    const std::vector<Color> colors = rtfColors(entries);
+    std::string out =
+        "{\\rtf1\\ansi\\ansicpg1251\\deff0\\uc1\r\n"
+        "{\\fonttbl{\\f0\\fswiss\\fcharset204 MS Sans Serif;}}\r\n";
+    out += rtfColorTable(colors);
+    out += "\\viewkind4\\pard\\plain\\f0\\fs20\r\n";
+    for (const Entry& entry : entries) {
+        if (entry.kind == Entry::Kind::Table) {
+            out += rtfTable(entry.table);
+        } else {
+            out += "\\cf" + std::to_string(rtfColorIndex(colors, entry.color)) + " " +
+                   rtfEscape(entry.text) + "\\par\r\n";
+        }
+    }
+    return out + "}\r\n";
+}
+
+std::string toHtml(const std::vector<Entry>& entries) {
+    std::string out = kHtmlHead;
+    for (const Entry& entry : entries) {
+        out += entry.kind == Entry::Kind::Table ? htmlTable(entry.table) : htmlLine(entry);
+    }
+    return out + "</body>\n</html>\n";
+}
+
+}  // namespace report
