@@ -48,6 +48,10 @@ public:
     Grid Capacity;
     Grid Apparatus;
 
+    // One heating and one cooling row per product, index = product - 1. A
+    // tick is set by assigning `check` (the enabled states follow from it, so
+    // no handler needs to run); SpinEdit3Change keeps both lists at the
+    // product count.
     std::vector<HeatRow> rowListHeat;
     std::vector<HeatRow> rowListCool;
 
@@ -74,9 +78,11 @@ public:
     // The nine grids with one row per product, in the order the handlers
     // resize them.
     std::vector<Grid*> productGrids();
+    std::vector<const Grid*> productGrids() const;
 
 private:
     void FormCreate(char decimalSeparator);
+    void writeHeaders();
 
     int spinEdit1_ = 9;  // layout values before FormCreate
     int spinEdit2_ = 8;
