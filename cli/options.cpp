@@ -1,0 +1,121 @@
+#include "cli/options.h"
+
+#include <algorithm>
+#include <string_view>
+
+namespace cli {
+
+const char* const kUsage =
+    "Usage: kalmeno-calc PROJECT.ini [--variant min|max] [--ratio TEXT]\n"
+    "                    [--decimal-separator SEP] [--format text|jsonl|rtf|html]\n"
+    "\n"
+    "Opens PROJECT.ini as the window's \"Открыть\" does, runs the Calculate command\n"
+    "and writes the report to standard output.\n"
+    "\n"
+    "  --variant min|max         common equipment: smallest (default) or largest size\n"
+    "  --ratio TEXT              diameter-to-height ratio of the apparatus, typed as in\n"
+    "                            the window (default 0.5 with the decimal separator)\n"
+    "  --decimal-separator SEP   ',' or '.'; default: that of the locale (LC_ALL,\n"
+    "                            LC_NUMERIC, LANG)\n"
+    "  --format FORMAT           text (default), jsonl, rtf or html\n"
+    "  --help                    show this help\n"
+    "\n"
+    "Exit status: 0 when the calculation ran to its end (dead ends in red included),\n"
+    "1 when a message or an error ended it, 2 for a bad command line or a project\n"
+    "file that cannot be read.\n";
+
+namespace {
+
+const std::vector<std::string_view> kValueOptions = {"--variant", "--ratio", "--decimal-separator",
+                                                     "--format"};
+
+bool searchMaxAppFrom(const std::string& value) {
+    if (value == "min") {
+        return false;
+    }
+    if (value == "max") {
+        return true;
+    }
+    throw UsageError{"--variant must be min or max, not '" + value + "'"};
+}
+
+char separatorFrom(const std::string& value) {
+    if (value == "," || value == ".") {
+        return value[0];
+    }
+    throw UsageError{"--decimal-separator must be ',' or '.', not '" + value + "'"};
+}
+
+Format formatFrom(const std::string& value) {
+    if (value == "text") {
+        return Format::Text;
+    }
+    if (value == "jsonl") {
+        return Format::Jsonl;
+    }
+    if (value == "rtf") {
+        return Format::Rtf;
+    }
+    if (value == "html") {
+        return Format::Html;
+    }
+    throw UsageError{"--format must be text, jsonl, rtf or html, not '" + value + "'"};
+}
+
+void applyOption(Options& options, std::string_view name, const std::string& value) {
+    if (name == "--variant") {
+        options.searchMaxApp = searchMaxAppFrom(value);
+    } else if (name == "--ratio") {
+        options.ratio = value;
+    } else if (name == "--decimal-separator") {
+        options.decimalSeparator = separatorFrom(value);
+    } else {
+        options.format = formatFrom(value);
+    }
+}
+
+bool isValueOption(std::string_view name) {
+    return std::find(kValueOptions.begin(), kValueOptions.end(), name) != kValueOptions.end();
+}
+
+}  // namespace
+
+Options parseOptions(const std::vector<std::string>& args) {
+    Options options;
+    if (std::find_if(args.begin(), args.end(), [](const std::string& arg) {
+            return arg == "--help" || arg == "-h";
+        }) != args.end()) {
+        options.help = true;
+        return options;
+    }
+    bool havePath = false;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (arg.size() < 2 || arg[0] != '-') {
+            if (havePath) {
+                throw UsageError{"only one project file may be given, not also '" + arg + "'"};
+            }
+            options.projectPath = arg;
+            havePath = true;
+            continue;
+        }
+        const std::size_t equals = arg.find('=');
+        const std::string name = arg.substr(0, equals);
+        if (!isValueOption(name)) {
+            throw UsageError{"unknown option '" + name + "'"};
+        }
+        if (equals != std::string::npos) {
+            applyOption(options, name, arg.substr(equals + 1));
+        } else if (i + 1 < args.size()) {
+            applyOption(options, name, args[++i]);
+        } else {
+            throw UsageError{name + " needs a value"};
+        }
+    }
+    if (!havePath) {
+        throw UsageError{"no project file given"};
+    }
+    return options;
+}
+
+}  // namespace cli

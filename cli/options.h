@@ -1,0 +1,32 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace cli {
+
+enum class Format { Text, Jsonl, Rtf, Html };
+
+// The command line of kalmeno-calc, parsed.
+struct Options {
+    std::string projectPath;
+    bool searchMaxApp = false;
+    std::optional<std::string> ratio;
+    std::optional<char> decimalSeparator;
+    Format format = Format::Text;
+    bool help = false;
+};
+
+// Thrown for anything the command line does not allow; the text says what.
+struct UsageError {
+    std::string message;
+};
+
+// Accepts "--name value" and "--name=value"; "--help" (or "-h") wins over
+// everything else.
+Options parseOptions(const std::vector<std::string>& args);
+
+extern const char* const kUsage;
+
+}  // namespace cli
