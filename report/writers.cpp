@@ -260,11 +260,13 @@ std::string htmlLine(const Entry& entry) {
     if (entry.color != clBlack) {
         out += " style=\"color:" + htmlColor(entry.color) + "\"";
     }
-    return out + ">" + htmlEscape(entry.text) + "</div>\n";
+    // <br> keeps an empty line one line high also where the style sheet is ignored.
+    return out + ">" + (entry.text.empty() ? "<br>" : htmlEscape(entry.text)) + "</div>\n";
 }
 
 std::string htmlTable(const Table& table) {
-    std::string out = "<table>\n";
+    // The attributes repeat the style sheet for readers that ignore it.
+    std::string out = "<table border=\"1\" cellspacing=\"0\" cellpadding=\"2\">\n";
     for (const auto& row : table) {
         out += "<tr>";
         for (const std::string& cell : row) {
