@@ -1,8 +1,406 @@
 #include "app/richedit.h"
 
-// Minimal stand-in until the report pane is implemented.
-RichEdit::RichEdit(QWidget* parent) : QTextEdit(parent) {}
-void RichEdit::AddColoredLine(std::string_view, report::Color) {}
-void RichEdit::insertTable(const report::Table&) {}
-std::vector<report::Entry> RichEdit::entries() const { return {}; }
-void RichEdit::setDialogs(Dialogs*) {}
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QPrinter>
+#include <QScopedValueRollback>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextFrame>
+#include <QTextTable>
+#include <QTimer>
+#include <algorithm>
+#include <memory>
+#include <utility>
+
+#include "app/dialogs.h"
+#include "app/reportexport.h"
+#include "report/richgrid.h"
+
+namespace {
+
+// Marks a block the program wrote as a line, so that an empty report line is
+// told apart from the empty blocks Qt keeps before and after a table.
+constexpr int kLineState = 1;
+constexpr int kNoState = -1;
+
+// Qt ends a frame (a table) with this character; the block after a table
+// starts right behind it.
+constexpr char16_t kEndOfFrame = u'\xfdd1';
+
+// Twips at 96 pixels per inch: 15 twips a pixel.
+constexpr qreal kTwipsPerPixel = 15.0;
+constexpr qreal kColumnWidth = report::CellWidth / kTwipsPerPixel;
+constexpr qreal kCellPadding = report::CellIndent / kTwipsPerPixel;
+
+QString tablePlaceholder() {
+    return QString::fromLatin1(report::kTablePlaceholder.data(),
+                               static_cast<qsizetype>(report::kTablePlaceholder.size()));
+}
+
+QString toQString(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// 0x00BBGGRR, red in the lowest byte.
+QColor toQColor(report::Color color) {
+    return QColor(static_cast<int>(color & 0xFF), static_cast<int>((color >> 8) & 0xFF),
+                  static_cast<int>((color >> 16) & 0xFF));
+}
+
+report::Color colorOf(const QTextCharFormat& format) {
+    const QBrush brush = format.foreground();
+    if (brush.style() == Qt::NoBrush) {
+        return report::clBlack;
+    }
+    const QColor color = brush.color();
+    return static_cast<report::Color>(color.red()) |
+           static_cast<report::Color>(color.green()) << 8 |
+           static_cast<report::Color>(color.blue()) << 16;
+}
+
+QTextCharFormat lineFormat(report::Color color) {
+    QTextCharFormat format;
+    format.setForeground(toQColor(color));
+    format.setFontPointSize(10);
+    format.setFontFamilies({QStringLiteral("MS Sans Serif")});
+    return format;
+}
+
+// Single black borders around every cell, every column 1900 twips wide
+// whatever its content.
+QTextTableFormat tableFormat(int columns) {
+    QTextTableFormat format;
+    format.setBorder(1);
+    format.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
+    format.setBorderBrush(Qt::black);
+    format.setBorderCollapse(true);
+    format.setCellSpacing(0);
+    format.setCellPadding(kCellPadding);
+    format.setMargin(0);
+    format.setAlignment(Qt::AlignLeft);
+    format.setColumnWidthConstraints(
+        QList<QTextLength>(columns, QTextLength(QTextLength::FixedLength, kColumnWidth)));
+    return format;
+}
+
+int columnCount(const report::Table& table) {
+    std::size_t columns = 0;
+    for (const std::vector<std::string>& row : table) {
+        columns = std::max(columns, row.size());
+    }
+    return static_cast<int>(columns);
+}
+
+bool followsTable(const QTextDocument& document, const QTextBlock& block) {
+    return block.position() > 0 && document.characterAt(block.position() - 1) == kEndOfFrame;
+}
+
+bool followsBlock(const QTextDocument& document, const QTextBlock& block) {
+    return block.position() > 0 &&
+           document.characterAt(block.position() - 1) == QChar::ParagraphSeparator;
+}
+
+// An empty block Qt needs around a table (or the empty document's only
+// block) rather than a line of the report.
+bool isPadding(const QTextDocument& document, const QTextBlock& block) {
+    return block.text().isEmpty() && block.userState() != kLineState &&
+           (block.position() == 0 || followsTable(document, block));
+}
+
+void collectText(QTextFrame::iterator it, QStringList& parts) {
+    for (; !it.atEnd(); ++it) {
+        if (QTextFrame* frame = it.currentFrame()) {
+            collectText(frame->begin(), parts);
+        } else if (!it.currentBlock().text().isEmpty()) {
+            parts << it.currentBlock().text();
+        }
+    }
+}
+
+std::string cellText(const QTextTableCell& cell) {
+    QStringList parts;
+    collectText(cell.begin(), parts);
+    return parts.join(' ').toStdString();
+}
+
+report::Entry lineEntry(const QTextBlock& block) {
+    report::Entry entry;
+    entry.kind = report::Entry::Kind::Line;
+    entry.text = block.text().toStdString();
+    const QTextBlock::iterator first = block.begin();
+    entry.color = colorOf(first.atEnd() ? block.charFormat() : first.fragment().charFormat());
+    return entry;
+}
+
+report::Entry tableEntry(const QTextTable& table) {
+    report::Entry entry;
+    entry.kind = report::Entry::Kind::Table;
+    for (int row = 0; row < table.rows(); ++row) {
+        std::vector<std::string> cells;
+        for (int column = 0; column < table.columns(); ++column) {
+            cells.push_back(cellText(table.cellAt(row, column)));
+        }
+        entry.table.push_back(std::move(cells));
+    }
+    return entry;
+}
+
+void appendEntries(const QTextDocument& document, const QTextFrame& frame,
+                   std::vector<report::Entry>& entries) {
+    for (QTextFrame::iterator it = frame.begin(); !it.atEnd(); ++it) {
+        if (const QTextFrame* child = it.currentFrame()) {
+            if (const auto* table = qobject_cast<const QTextTable*>(child)) {
+                entries.push_back(tableEntry(*table));
+            } else {
+                appendEntries(document, *child, entries);
+            }
+        } else if (!isPadding(document, it.currentBlock())) {
+            entries.push_back(lineEntry(it.currentBlock()));
+        }
+    }
+}
+
+// Fills a fresh table cell by cell; empty cells still get the format so that
+// their row is as high as the others.
+void fillTable(QTextDocument* document, QTextTable* target, const report::Table& table,
+               const QTextCharFormat& format) {
+    QTextCursor cell(document);
+    for (int row = 0; row < static_cast<int>(table.size()); ++row) {
+        const std::vector<std::string>& cells = table[static_cast<std::size_t>(row)];
+        for (int column = 0; column < target->columns(); ++column) {
+            cell.setPosition(target->cellAt(row, column).firstPosition());
+            const auto index = static_cast<std::size_t>(column);
+            if (index < cells.size() && !cells[index].empty()) {
+                cell.insertText(toQString(cells[index]), format);
+            } else {
+                cell.setBlockCharFormat(format);
+            }
+        }
+    }
+}
+
+QTextTable* insertTableAt(QTextCursor& cursor, const report::Table& table,
+                          const QTextCharFormat& format) {
+    const int columns = columnCount(table);
+    QTextTable* target =
+        cursor.insertTable(static_cast<int>(table.size()), columns, tableFormat(columns));
+    fillTable(cursor.document(), target, table, format);
+    return target;
+}
+
+// Removes the line and the break before it, so the table takes the line's
+// place; the block before keeps its own state and formats.
+void removeLineAfterBlock(QTextCursor& cursor, const QTextBlock& line) {
+    const QTextBlock previous = line.previous();
+    const int state = previous.userState();
+    const QTextBlockFormat blockFormat = previous.blockFormat();
+    const QTextCharFormat charFormat = previous.charFormat();
+    cursor.setPosition(line.position() - 1);
+    cursor.setPosition(line.position() + line.length() - 1, QTextCursor::KeepAnchor);
+    cursor.removeSelectedText();
+    cursor.setBlockFormat(blockFormat);
+    cursor.setBlockCharFormat(charFormat);
+    cursor.block().setUserState(state);
+}
+
+// Qt leaves an empty block behind a table; when a line follows, that block is
+// folded into it so the table is followed directly by the next line.
+void dropPaddingAfter(const QTextTable& table) {
+    const QTextBlock after = table.document()->findBlock(table.lastPosition() + 1);
+    if (after.text().isEmpty() && after.next().isValid()) {
+        QTextCursor(after).deleteChar();
+    }
+}
+
+}  // namespace
+
+RichEdit::RichEdit(QWidget* parent) : QTextEdit(parent), writer_(document()) {
+    setFont(QFont(QStringLiteral("Tahoma"), 8));
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    connect(document(), &QTextDocument::contentsChange, this, &RichEdit::onContentsChange);
+}
+
+void RichEdit::AddColoredLine(std::string_view text, report::Color color) {
+    openReportBlock();
+    const QScopedValueRollback<bool> own(writing_, true);
+    const QTextCharFormat format = lineFormat(color);
+    writer_.movePosition(QTextCursor::End);
+    if (isPadding(*document(), writer_.block())) {
+        writer_.setBlockFormat(QTextBlockFormat());
+        writer_.setBlockCharFormat(format);
+    } else {
+        writer_.insertBlock(QTextBlockFormat(), format);
+    }
+    writer_.block().setUserState(kLineState);
+    writer_.insertText(toQString(text), format);
+    if (text.find(report::kTablePlaceholder) != std::string_view::npos) {
+        recordPlaceholdersIn(writer_.block());
+    }
+}
+
+void RichEdit::insertTable(const report::Table& table) {
+    AddColoredLine(report::kTablePlaceholder, report::clBlack);
+    const QScopedValueRollback<bool> own(writing_, true);
+    const QString placeholder = tablePlaceholder();
+    for (QTextCursor& at : std::exchange(placeholders_, {})) {
+        if (at.selectedText() == placeholder) {
+            replacePlaceholder(at, table);
+        }
+    }
+}
+
+void RichEdit::replacePlaceholder(QTextCursor placeholder, const report::Table& table) {
+    QTextCursor formatProbe(document());
+    formatProbe.setPosition(placeholder.selectionStart() + 1);
+    const QTextCharFormat format = formatProbe.charFormat();
+    if (table.empty() || columnCount(table) == 0) {
+        placeholder.removeSelectedText();
+        return;
+    }
+    const QTextBlock line = placeholder.block();
+    const bool wholeLine =
+        line.text() == tablePlaceholder() && placeholder.currentFrame() == document()->rootFrame();
+    if (!wholeLine) {
+        placeholder.removeSelectedText();
+        insertTableAt(placeholder, table, format);
+        return;
+    }
+    const bool lastLine = !line.next().isValid();
+    if (followsBlock(*document(), line)) {
+        removeLineAfterBlock(placeholder, line);
+    } else {
+        placeholder.removeSelectedText();
+        placeholder.block().setUserState(kNoState);
+    }
+    const QTextTable* inserted = insertTableAt(placeholder, table, format);
+    if (!lastLine) {
+        dropPaddingAfter(*inserted);
+    }
+}
+
+std::vector<report::Entry> RichEdit::entries() const {
+    std::vector<report::Entry> result;
+    appendEntries(*document(), *document()->rootFrame(), result);
+    return result;
+}
+
+void RichEdit::setDialogs(Dialogs* dialogs) {
+    dialogs_ = dialogs;
+}
+
+void RichEdit::openReportBlock() {
+    if (reportBlockOpen_) {
+        return;
+    }
+    reportBlockOpen_ = true;
+    writer_.beginEditBlock();
+    QTimer::singleShot(0, this, &RichEdit::endReport);
+}
+
+void RichEdit::endReport() {
+    if (!reportBlockOpen_) {
+        return;
+    }
+    reportBlockOpen_ = false;
+    const QScopedValueRollback<bool> own(writing_, true);
+    writer_.endEditBlock();
+}
+
+// Only what the user typed or pasted is scanned, and only around the change:
+// the pane records its own placeholders as it writes them.
+void RichEdit::onContentsChange(int position, int /*charsRemoved*/, int charsAdded) {
+    if (writing_) {
+        return;
+    }
+    if (document()->isEmpty()) {
+        document()->firstBlock().setUserState(kNoState);
+    }
+    const int reach = static_cast<int>(report::kTablePlaceholder.size()) - 1;
+    recordPlaceholders(position - reach, position + charsAdded + reach);
+}
+
+void RichEdit::recordPlaceholders(int from, int to) {
+    const int end = document()->characterCount() - 1;
+    QTextBlock block = document()->findBlock(std::clamp(from, 0, end));
+    const QTextBlock last = document()->findBlock(std::clamp(to, 0, end));
+    for (; block.isValid(); block = block.next()) {
+        recordPlaceholdersIn(block);
+        if (block == last) {
+            break;
+        }
+    }
+}
+
+void RichEdit::recordPlaceholdersIn(const QTextBlock& block) {
+    const QString placeholder = tablePlaceholder();
+    const QString text = block.text();
+    for (qsizetype at = text.indexOf(placeholder); at >= 0;
+         at = text.indexOf(placeholder, at + placeholder.size())) {
+        const int position = block.position() + static_cast<int>(at);
+        if (isRecorded(position)) {
+            continue;
+        }
+        QTextCursor cursor(document());
+        cursor.setPosition(position);
+        cursor.setPosition(position + static_cast<int>(placeholder.size()),
+                           QTextCursor::KeepAnchor);
+        placeholders_.push_back(cursor);
+    }
+}
+
+bool RichEdit::isRecorded(int position) const {
+    const int length = static_cast<int>(report::kTablePlaceholder.size());
+    return std::any_of(placeholders_.begin(), placeholders_.end(), [&](const QTextCursor& at) {
+        return at.selectionStart() == position && at.selectionEnd() == position + length;
+    });
+}
+
+QMenu* RichEdit::createReportMenu() {
+    QMenu* menu = createStandardContextMenu();
+    menu->addSeparator();
+    QAction* save =
+        menu->addAction(QString::fromUtf8("Сохранить отчет…"), this, &RichEdit::saveReport);
+    save->setObjectName(QStringLiteral("saveReportAction"));
+    save->setEnabled(dialogs_ != nullptr);
+    QAction* print = menu->addAction(QString::fromUtf8("Печать…"), this, &RichEdit::printReport);
+    print->setObjectName(QStringLiteral("printReportAction"));
+    print->setEnabled(dialogs_ != nullptr);
+    return menu;
+}
+
+void RichEdit::contextMenuEvent(QContextMenuEvent* event) {
+    const std::unique_ptr<QMenu> menu(createReportMenu());
+    menu->exec(event->globalPos());
+}
+
+void RichEdit::saveReport() {
+    if (dialogs_ == nullptr) {
+        return;
+    }
+    endReport();
+    QString selectedFilter;
+    const QString chosen =
+        dialogs_->saveFileName(this, reportexport::fileFilter(), &selectedFilter);
+    if (chosen.isEmpty()) {
+        return;
+    }
+    const reportexport::Format format = reportexport::formatFor(chosen, selectedFilter);
+    const QString path = reportexport::withSuffix(chosen, format);
+    const QString failure = reportexport::writeReport(*document(), entries(), path, format);
+    if (!failure.isEmpty()) {
+        dialogs_->error(this, failure);
+    }
+}
+
+void RichEdit::printReport() {
+    if (dialogs_ == nullptr) {
+        return;
+    }
+    endReport();
+    QPrinter printer(QPrinter::HighResolution);
+    if (dialogs_->choosePrinter(this, &printer)) {
+        reportexport::printDocument(*document(), &printer);
+    }
+}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QTextCursor>
 #include <QTextEdit>
 #include <vector>
 
@@ -7,13 +8,20 @@
 #include "report/report.h"
 
 class Dialogs;
+class QMenu;
+class QTextTable;
 
 // The report pane: a rich-text edit the Calculate command writes into. Lines
 // are appended at the end in their colour; tables replace the "#table#"
 // placeholders. The user may edit the pane freely.
+//
+// Everything written while the program keeps control (one Calculate) forms
+// one edit block: the first write opens it and it is closed as soon as
+// control returns to the event loop, or at once by endReport(). The view and
+// its layout therefore catch up once per report instead of once per line.
 class RichEdit : public QTextEdit, public report::Report {
     Q_OBJECT
-public:
+  public:
     explicit RichEdit(QWidget* parent = nullptr);
 
     void AddColoredLine(std::string_view text, report::Color color) override;
@@ -24,4 +32,40 @@ public:
 
     // Dialogs used by the context menu's export and print commands.
     void setDialogs(Dialogs* dialogs);
+
+    // Closes the edit block of the report being written, if one is open.
+    void endReport();
+
+    // The context menu: the standard edit actions, then "Сохранить отчет…"
+    // and "Печать…". The caller owns it.
+    QMenu* createReportMenu();
+
+  public slots:
+    // Asks for a file and writes the report as RTF, ODT or PDF.
+    void saveReport();
+    // Asks for a printer and prints the report.
+    void printReport();
+
+  protected:
+    void contextMenuEvent(QContextMenuEvent* event) override;
+
+  private:
+    void openReportBlock();
+    void onContentsChange(int position, int charsRemoved, int charsAdded);
+    void recordPlaceholders(int from, int to);
+    void recordPlaceholdersIn(const QTextBlock& block);
+    bool isRecorded(int position) const;
+    void replacePlaceholder(QTextCursor placeholder, const report::Table& table);
+
+    Dialogs* dialogs_ = nullptr;
+    // Stays at the end of the document; every line is written through it.
+    QTextCursor writer_;
+    bool reportBlockOpen_ = false;
+    // True while the pane's own edits reach the document, so that the
+    // placeholder scan only looks at what the user typed or pasted.
+    bool writing_ = false;
+    // Each selects one "#table#" seen in the document and not yet replaced;
+    // the cursors follow later edits, so no search of the whole report is
+    // ever needed.
+    std::vector<QTextCursor> placeholders_;
 };

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QString>
+#include <vector>
+
+#include "report/memoryreport.h"
+
+class QPagedPaintDevice;
+class QTextDocument;
+
+// Writing the report pane's content to files and printers.
+namespace reportexport {
+
+enum class Format { Rtf, Odt, Pdf };
+
+// The save dialog's filter: RTF first, then ODT and PDF.
+QString fileFilter();
+
+// The format named by the file's suffix (any case); otherwise the one of the
+// filter the user picked in the dialog; RTF when neither tells.
+Format formatFor(const QString& path, const QString& selectedFilter);
+
+// The path with the format's suffix appended unless it already ends in it.
+QString withSuffix(const QString& path, Format format);
+
+// Writes the report to `path`, replacing the file only once the whole content
+// is written. RTF is written from `entries`, ODT and PDF from the document by
+// Qt's own writers. Returns an empty string, or the text of the error box.
+QString writeReport(const QTextDocument& document, const std::vector<report::Entry>& entries,
+                    const QString& path, Format format);
+
+// Lays the document out on the device's pages and paints it.
+void printDocument(const QTextDocument& document, QPagedPaintDevice* device);
+
+}  // namespace reportexport
