@@ -1,1 +1,23 @@
-// placeholder until implemented
+#include "calc/calculate.h"
+
+#include "calc/calcrun.h"
+#include "calc/collect.h"
+#include "calc/durations.h"
+#include "calc/echo.h"
+#include "calc/floatfaults.h"
+#include "calc/selection.h"
+
+namespace calc {
+
+void calculate(const form::Form& form, CalcState& state, report::Report& report,
+               char decimalSeparator) {
+    FloatFaults::clear();
+    CalcRun run{form, state, report, decimalSeparator};
+    run.searchMaxApp = collectInputs(form, state, decimalSeparator);
+    writeEcho(form, state, report, decimalSeparator);
+    if (selectEquipment(run)) {
+        computeDurations(run);
+    }
+}
+
+}  // namespace calc

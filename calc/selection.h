@@ -1,0 +1,14 @@
+#pragma once
+
+#include "calc/calcrun.h"
+
+namespace calc {
+
+// The equipment stage: reaction-mass density, step material index and
+// apparatus range of every product, then at most 9 iterations of apparatus
+// choice, batch-size correction and tank choice, then the final batch sizes.
+// Returns true when an iteration passed every re-check, so the durations
+// follow; false when none did or when no apparatus or tank fitted.
+bool selectEquipment(CalcRun& run);
+
+}  // namespace calc
