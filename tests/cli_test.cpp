@@ -1,0 +1,347 @@
+// Runs the real kalmeno-calc on the example projects, with a fixed locale.
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "form/form.h"
+#include "project/projectfile.h"
+
+namespace {
+
+using ::testing::EndsWith;
+using ::testing::HasSubstr;
+using ::testing::IsEmpty;
+using ::testing::Not;
+using ::testing::StartsWith;
+
+const std::string kSource = KALMENO_SOURCE_DIR;
+
+std::string example(const std::string& name) {
+    return kSource + "/examples/" + name;
+}
+
+std::string readFile(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream content;
+    content << file.rdbuf();
+    return content.str();
+}
+
+std::string shellQuoted(const std::string& text) {
+    std::string quoted = "'";
+    for (char c : text) {
+        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    }
+    return quoted + "'";
+}
+
+struct CalcRun {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+// The locale variables of the test's own environment are removed; `locale`
+// holds the assignments the case wants instead (e.g. "LC_ALL=C").
+CalcRun runCalc(const std::vector<std::string>& args, const std::string& locale = "LC_ALL=C") {
+    const std::string errPath = ::testing::TempDir() + "kalmeno_cli_stderr.txt";
+    std::string command =
+        "env -u LC_ALL -u LC_NUMERIC -u LANG " + locale + " " + shellQuoted(KALMENO_CALC_BINARY);
+    for (const std::string& arg : args) {
+        command += " " + shellQuoted(arg);
+    }
+    command += " 2>" + shellQuoted(errPath);
+
+    CalcRun run;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr) {
+        ADD_FAILURE() << "cannot start " << command;
+        return run;
+    }
+    char buffer[4096];
+    std::size_t count = 0;
+    while ((count = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) {
+        run.out.append(buffer, count);
+    }
+    const int waitStatus = pclose(pipe);
+    run.status = WIFEXITED(waitStatus) ? WEXITSTATUS(waitStatus) : -1;
+    run.err = readFile(errPath);
+    return run;
+}
+
+std::vector<std::string> lines(const std::string& text) {
+    std::vector<std::string> result;
+    std::istringstream stream(text);
+    for (std::string line; std::getline(stream, line);) {
+        result.push_back(line);
+    }
+    return result;
+}
+
+std::string lastLine(const std::string& text) {
+    const auto all = lines(text);
+    return all.empty() ? std::string() : all.back();
+}
+
+// A copy of an example with one key's value replaced, in the test's temp dir.
+std::string editedExample(const std::string& name, const std::string& line,
+                          const std::string& replacement) {
+    std::string content = readFile(example(name));
+    const std::size_t at = content.find(line);
+    EXPECT_NE(at, std::string::npos) << line;
+    if (at != std::string::npos) {
+        content.replace(at, line.size(), replacement);
+    }
+    const std::string path = ::testing::TempDir() + "kalmeno_edited_" + name;
+    std::ofstream(path, std::ios::binary) << content;
+    return path;
+}
+
+// ---- golden reports ----
+
+class GoldenReport : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(GoldenReport, JsonlReportMatchesTheGoldenFileLineByLine) {
+    const std::string name = GetParam();
+    const CalcRun run =
+        runCalc({example(name + ".ini"), "--decimal-separator", ",", "--format", "jsonl"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_THAT(run.err, IsEmpty());
+
+    const auto actual = lines(run.out);
+    const auto expected = lines(readFile(kSource + "/tests/golden/" + name + ".jsonl"));
+    ASSERT_FALSE(expected.empty());
+    for (std::size_t i = 0; i < std::min(actual.size(), expected.size()); ++i) {
+        ASSERT_EQ(actual[i], expected[i]) << "first difference at line " << i + 1;
+    }
+    EXPECT_EQ(actual.size(), expected.size());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cli, GoldenReport, ::testing::Values("demo", "iterations"));
+
+// ---- what each example shows ----
+
+struct ExampleCase {
+    const char* file;
+    int iterations;        // number of "Расчет #" headers plus one
+    bool solved;           // durations follow
+    const char* lastLine;  // of the jsonl report
+};
+
+class ExampleOutcome : public ::testing::TestWithParam<ExampleCase> {};
+
+TEST_P(ExampleOutcome, RunsToItsEndWithTheExpectedOutcome) {
+    const ExampleCase& c = GetParam();
+    const CalcRun run = runCalc({example(c.file), "--decimal-separator", ",", "--format", "jsonl"});
+    ASSERT_EQ(run.status, 0) << run.err;
+
+    int headers = 0;
+    for (const std::string& line : lines(run.out)) {
+        headers += line.find("------------Расчет #") != std::string::npos ? 1 : 0;
+    }
+    EXPECT_EQ(headers + 1, c.iterations);
+    EXPECT_EQ(run.out.find("Расчет длительностей: ") != std::string::npos, c.solved);
+    EXPECT_EQ(run.out.find("Решение было не найдено") != std::string::npos,
+              !c.solved && c.iterations == 9);
+    EXPECT_EQ(lastLine(run.out), c.lastLine);
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Cli, ExampleOutcome, ::testing::Values(
+    ExampleCase{"demo.ini",         1, true,  R"({"line":"","color":0})"},
+    ExampleCase{"iterations.ini",   3, true,  R"({"line":"","color":0})"},
+    ExampleCase{"no-solution.ini",  9, false, R"({"line":"Конечный размер партии для Продукта №3: 382,62857 кг","color":0})"},
+    ExampleCase{"no-apparatus.ini", 1, false, R"({"line":"Пределы размера аппарата [м^3]: 9,24444 <= V <= 13,86667","color":255})"}));
+// clang-format on
+
+struct ExampleShape {
+    const char* file;
+    int products;
+};
+
+class ExampleFile : public ::testing::TestWithParam<ExampleShape> {};
+
+TEST_P(ExampleFile, OpensWithItsCountsAndIsExactlyWhatSavingWrites) {
+    const ExampleShape& c = GetParam();
+    form::Form form(',');
+    project::loadProject(form, example(c.file));
+
+    EXPECT_EQ(form.SpinEdit3(), c.products);
+    EXPECT_EQ(form.SpinEdit1(), 8);
+    EXPECT_EQ(form.SpinEdit2(), 8);
+    EXPECT_EQ(form.rowListHeat.size(), static_cast<std::size_t>(c.products));
+    EXPECT_EQ(form.StringGrid1.Cells(1, 1).empty(), false);
+
+    const std::string saved = ::testing::TempDir() + "kalmeno_resaved_" + c.file;
+    std::remove(saved.c_str());
+    project::saveProject(form, saved);
+    EXPECT_EQ(readFile(saved), readFile(example(c.file)));
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Cli, ExampleFile, ::testing::Values(
+    ExampleShape{"demo.ini",         3},
+    ExampleShape{"iterations.ini",   3},
+    ExampleShape{"no-solution.ini",  3},
+    ExampleShape{"no-apparatus.ini", 2}));
+// clang-format on
+
+// ---- commands that end early ----
+
+TEST(CliEnding, RejectedInputWritesNothingButTheMessageAndExitsWithOne) {
+    const std::string path = editedExample("demo.ini", "1_2=1800", "1_2=");
+    const CalcRun run = runCalc({path, "--decimal-separator", ",", "--format", "jsonl"});
+
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out,
+              "{\"message\":\"Таблица \\\"Размеры партиий продуктов\\\" заполнена неверно или "
+              "неполностью\"}\n");
+}
+
+TEST(CliEnding, PlatformErrorComesAfterTheLinesWrittenBeforeIt) {
+    const CalcRun run = runCalc(
+        {example("demo.ini"), "--decimal-separator", ",", "--ratio", "0.5", "--format", "jsonl"});
+
+    EXPECT_EQ(run.status, 1);
+    const auto all = lines(run.out);
+    ASSERT_GE(all.size(), 2u);
+    EXPECT_EQ(all.back(), R"({"error":"'0.5' is not a valid floating point value"})");
+    EXPECT_THAT(run.out, HasSubstr("Конечный размер партии для Продукта №3: 1650 кг"));
+    EXPECT_EQ(all[all.size() - 2], R"({"line":"Расчет длительностей: ","color":0})");
+}
+
+TEST(CliEnding, TextFormatEndsWithAPlainMessageLineAndNoColourCodesInAPipe) {
+    const std::string path = editedExample("demo.ini", "1_2=1800", "1_2=");
+    const CalcRun run = runCalc({path, "--decimal-separator", ","});
+
+    EXPECT_EQ(run.status, 1);
+    EXPECT_THAT(run.out, StartsWith("Message: Таблица \"Размеры партиий продуктов\""));
+    EXPECT_THAT(run.out, Not(HasSubstr("\x1b[")));
+}
+
+// ---- command line ----
+
+struct BadCommandLine {
+    const char* name;
+    std::vector<std::string> args;
+    const char* errorMentions;
+};
+
+class CliBadCommandLine : public ::testing::TestWithParam<BadCommandLine> {};
+
+TEST_P(CliBadCommandLine, ExitsWithTwoAndSaysWhyOnStandardError) {
+    const BadCommandLine& c = GetParam();
+    std::vector<std::string> args;
+    for (const std::string& arg : c.args) {
+        args.push_back(arg == "DEMO" ? example("demo.ini") : arg);
+    }
+    const CalcRun run = runCalc(args);
+
+    EXPECT_EQ(run.status, 2);
+    EXPECT_THAT(run.out, IsEmpty());
+    EXPECT_THAT(run.err, HasSubstr(c.errorMentions));
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Cli, CliBadCommandLine, ::testing::Values(
+    BadCommandLine{"NoProject",        {},                                          "no project file"},
+    BadCommandLine{"MissingFile",      {"/nonexistent/plant.ini"},                  "/nonexistent/plant.ini"},
+    BadCommandLine{"Directory",        {"/"},                                       "cannot read"},
+    BadCommandLine{"UnknownOption",    {"DEMO", "--colour"},                        "--colour"},
+    BadCommandLine{"BadVariant",       {"DEMO", "--variant", "medium"},             "medium"},
+    BadCommandLine{"BadFormat",        {"DEMO", "--format=xml"},                    "xml"},
+    BadCommandLine{"BadSeparator",     {"DEMO", "--decimal-separator", ";"},        "--decimal-separator"},
+    BadCommandLine{"MissingValue",     {"DEMO", "--ratio"},                         "--ratio needs a value"},
+    BadCommandLine{"TwoProjects",      {"DEMO", "DEMO"},                            "only one project"}),
+    [](const auto& info) { return std::string(info.param.name); });
+// clang-format on
+
+TEST(CliCommandLine, HelpPrintsTheUsageAndExitsWithZero) {
+    const CalcRun run = runCalc({"--help"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_THAT(run.out, StartsWith("Usage: kalmeno-calc PROJECT.ini"));
+    EXPECT_THAT(run.out, HasSubstr("--decimal-separator"));
+}
+
+TEST(CliCommandLine, VariantMaxChoosesTheLargestCommonApparatus) {
+    const std::string arguments[] = {example("iterations.ini"), "--decimal-separator", ","};
+    const CalcRun smallest = runCalc({arguments[0], arguments[1], arguments[2]});
+    const CalcRun largest = runCalc({arguments[0], arguments[1], arguments[2], "--variant", "max"});
+
+    EXPECT_THAT(smallest.out, HasSubstr("Выбран общий аппарат размером = 2,5 м^3"));
+    EXPECT_THAT(largest.out, HasSubstr("Выбран общий аппарат размером = 3,2 м^3"));
+}
+
+TEST(CliCommandLine, RatioChangesTheUnloadingDuration) {
+    const CalcRun standard = runCalc({example("demo.ini"), "--decimal-separator", ","});
+    const CalcRun squat =
+        runCalc({example("demo.ini"), "--decimal-separator", ",", "--ratio", "1"});
+
+    EXPECT_THAT(standard.out, HasSubstr("Длительность выгрузки = 124 с"));
+    EXPECT_THAT(squat.out, Not(HasSubstr("Длительность выгрузки = 124 с")));
+    EXPECT_EQ(squat.status, 0);
+}
+
+struct FormatCase {
+    const char* format;
+    const char* begins;
+    const char* ends;
+};
+
+class CliFormat : public ::testing::TestWithParam<FormatCase> {};
+
+TEST_P(CliFormat, WritesTheWholeReportInTheChosenFormat) {
+    const CalcRun run =
+        runCalc({example("demo.ini"), "--decimal-separator", ",", "--format", GetParam().format});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_THAT(run.out, StartsWith(GetParam().begins));
+    EXPECT_THAT(run.out, EndsWith(GetParam().ends));
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Cli, CliFormat, ::testing::Values(
+    FormatCase{"text",  "Исходные данные:\n\nТаблица размеров партий продуктов [кг]:\n+--", "\n\n\n"},
+    FormatCase{"rtf",   "{\\rtf1\\ansi",                                               "}\r\n"},
+    FormatCase{"html",  "<!DOCTYPE html>",                                             "</html>\n"}));
+// clang-format on
+
+// ---- decimal separator from the locale ----
+
+struct LocaleCase {
+    const char* environment;
+    bool comma;
+};
+
+class CliLocale : public ::testing::TestWithParam<LocaleCase> {};
+
+TEST_P(CliLocale, TakesTheDecimalSeparatorFromTheLocaleVariables) {
+    const CalcRun run = runCalc({example("demo.ini"), "--format", "jsonl"}, GetParam().environment);
+    if (GetParam().comma) {
+        EXPECT_EQ(run.status, 0) << lastLine(run.out);
+    } else {
+        EXPECT_EQ(run.status, 1);
+        EXPECT_THAT(lastLine(run.out), HasSubstr("is not a valid floating point value"));
+    }
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Cli, CliLocale, ::testing::Values(
+    LocaleCase{"",                                            false},
+    LocaleCase{"LC_ALL=C",                                    false},
+    LocaleCase{"LC_ALL=POSIX LANG=ru_RU.UTF-8",               false},
+    LocaleCase{"LC_ALL=ru_RU.UTF-8",                          true},
+    LocaleCase{"LC_ALL= LC_NUMERIC=de_DE.UTF-8 LANG=C",       true},
+    LocaleCase{"LC_NUMERIC=en_US.UTF-8 LANG=ru_RU.UTF-8",     false},
+    LocaleCase{"LANG=ru_RU.UTF-8",                            true},
+    LocaleCase{"LANG=fr_FR@euro",                             true}));
+// clang-format on
+
+}  // namespace
