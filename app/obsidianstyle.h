@@ -1,1 +1,23 @@
 #pragma once
+
+#include <QProxyStyle>
+#include <QString>
+
+class Dialogs;
+
+// "Obsidian": a dark palette of our own on Qt's Fusion style.
+class ObsidianStyle : public QProxyStyle {
+    Q_OBJECT
+public:
+    ObsidianStyle();
+    QPalette standardPalette() const override;
+    // Fusion derives its outlines from the window colour, which leaves
+    // edits, check boxes and radio buttons without a visible edge on a dark
+    // palette; these are drawn with a light edge instead.
+    void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                       const QWidget* widget = nullptr) const override;
+};
+
+// Applies the visual style of that name to the application. An unknown name
+// shows "Style 'NAME' not found" in the error box and keeps the current look.
+bool applyVisualStyle(const QString& name, Dialogs& dialogs);

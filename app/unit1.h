@@ -1,9 +1,145 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QRect>
+#include <QString>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
 
+#include "app/heatrowwidgets.h"
+#include "calc/records.h"
+#include "form/form.h"
+
+class Dialogs;
+class QAction;
+class QButtonGroup;
+class QCheckBox;
+class QGroupBox;
+class QLineEdit;
+class QMenu;
+class QMenuBar;
+class QPushButton;
+class QSpinBox;
+class QTabWidget;
+class RichEdit;
+class ScrollBox;
+class StringGrid;
+
+// The main window: four pages that lead through the inputs, the report pane
+// and the menu. The widgets show the form model and write every edit into
+// it at once; the handlers keep their classic names and stay thin.
 class TForm1 : public QMainWindow {
     Q_OBJECT
 public:
-    explicit TForm1(QWidget* parent = nullptr);
+    // Null `dialogs` means the real, modal ones. The decimal separator is the
+    // one numbers are typed and reported with.
+    explicit TForm1(Dialogs* dialogs = nullptr, char decimalSeparator = systemDecimalSeparator(),
+                    QWidget* parent = nullptr);
+    ~TForm1() override;
+
+    // ',' when the user's locale writes decimals with a comma, else '.'.
+    static char systemDecimalSeparator();
+
+    form::Form& model() { return model_; }
+    calc::CalcState& calcState() { return state_; }
+    // Loads a project file as "Открыть" does after its dialog.
+    void openProject(const QString& fileName);
+
+    void FormResize();
+    void Button2Click();
+    void Button6Click();
+    void Button7Click();
+    void SpinEdit1Change();
+    void SpinEdit2Change();
+    void SpinEdit3Change();
+    void CheckBoxClickHeat(QCheckBox* sender);
+    void CheckBoxClickCool(QCheckBox* sender);
+    void RadioGroup1Click(int index);
+    void Button1Click();
+    void РасчитатьClick();
+    void N2Click();
+    void N3Click();
+    void N4Click();
+    void N6Click();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void FormCreate();
+    void buildMenu();
+    void buildPage1();
+    void buildPage2();
+    void buildPage3();
+    void buildPage4();
+    StringGrid* addGrid(form::Grid& grid, QWidget* parent, const char* name, QRect geometry,
+                        int colWidth, const QString& accessibleName);
+    ScrollBox* buildHeatBox(QGroupBox* group, bool heating);
+    void connectCounts();
+    // Moves the buttons and sizes the report pane for a client area.
+    void placeForClientSize(int width, int height);
+    void fixPage2TabOrder();
+
+    // Brings widgets in line with the model after it changed as a whole.
+    void refreshAll();
+    void refreshGrids();
+    void refreshRows();
+    void syncRows(std::vector<HeatRowWidgets>& widgets, std::vector<form::HeatRow>& rows,
+                  ScrollBox* box, bool heating);
+    void connectRow(const HeatRowWidgets& widgets, std::vector<form::HeatRow>& rows, int index,
+                    bool heating);
+
+    // Checks a page; on success shows the page after `page`.
+    void nextPageIfValid(const std::optional<std::string>& fault, QWidget* page);
+    // Runs a command; errors end it through the message or error box.
+    void runCommand(const std::function<void()>& command);
+    void escapePressed();
+    void keepFocusVisible(QWidget* focused);
+
+    std::unique_ptr<Dialogs> ownDialogs_;
+    Dialogs* dialogs_;
+    char decimalSeparator_;
+    form::Form model_;
+    calc::CalcState state_;
+
+    QMenuBar* MainMenu1 = nullptr;
+    QMenu* N1 = nullptr;
+    QAction* N2 = nullptr;
+    QAction* N3 = nullptr;
+    QAction* N4 = nullptr;
+    QAction* N5 = nullptr;
+    QAction* N6 = nullptr;
+    QTabWidget* PageControl1 = nullptr;
+    QWidget* TabSheet1 = nullptr;
+    QWidget* TabSheet2 = nullptr;
+    QWidget* TabSheet4 = nullptr;
+    QWidget* TabSheet3 = nullptr;
+    QSpinBox* SpinEdit1 = nullptr;
+    QSpinBox* SpinEdit2 = nullptr;
+    QSpinBox* SpinEdit3 = nullptr;
+    QGroupBox* RadioGroup1 = nullptr;
+    QButtonGroup* radioItems_ = nullptr;
+    std::vector<StringGrid*> grids_;
+    StringGrid* StringGrid11 = nullptr;
+    StringGrid* StringGrid12 = nullptr;
+    StringGrid* StringGrid13 = nullptr;
+    ScrollBox* ScrollBox1 = nullptr;
+    ScrollBox* ScrollBox2 = nullptr;
+    std::vector<HeatRowWidgets> rowListHeat_;
+    std::vector<HeatRowWidgets> rowListCool_;
+    QLineEdit* EditRatioV_H = nullptr;
+    RichEdit* RichEdit1 = nullptr;
+    QPushButton* Button1 = nullptr;
+    QPushButton* Button2 = nullptr;
+    QPushButton* Button4 = nullptr;
+    QPushButton* Button5 = nullptr;
+    QPushButton* Button6 = nullptr;
+    QPushButton* Button7 = nullptr;
+    QPushButton* Расчитать = nullptr;
 };
+
+// The index of the row of `rows` whose check box is `sender`, or -1.
+int getCheckBoxNumber(const QCheckBox* sender, const std::vector<HeatRowWidgets>& rows);
