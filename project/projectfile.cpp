@@ -1,1 +1,164 @@
-// placeholder until implemented
+#include "project/projectfile.h"
+
+#include <algorithm>
+#include <cctype>
+#include <string_view>
+
+#include "project/inifile.h"
+
+namespace project {
+
+namespace {
+
+using form::Form;
+using form::Grid;
+using form::HeatRow;
+
+struct GridSection {
+    std::string_view section;
+    Grid Form::*grid;
+    int firstRow;  // the grids with a header row do not store it
+};
+
+// clang-format off
+constexpr GridSection kProductGrids[] = {
+    {"BatchSize",    &Form::StringGrid1,  1},
+    {"DenInputStr",  &Form::StringGrid2,  1},
+    {"DenAddStr",    &Form::StringGrid3,  1},
+    {"CoefRash",     &Form::StringGrid4,  1},
+    {"RashCoef",     &Form::StringGrid5,  1},
+    {"ShtDiam",      &Form::StringGrid6,  1},
+    {"CoefTeplPer",  &Form::StringGrid11, 1},
+    {"ChemDur",      &Form::StringGrid12, 1},
+    {"heatCapacity", &Form::StringGrid13, 1},
+    {"FillFactor",   &Form::StringGrid14, 1},
+};
+constexpr GridSection kCapacity  = {"Capacity", &Form::Capacity,  0};
+constexpr GridSection kApparatus = {"App",      &Form::Apparatus, 0};
+
+// Loading reads the nozzle diameters first.
+constexpr GridSection kLoadOrder[] = {
+    kProductGrids[5], kProductGrids[0], kProductGrids[1], kProductGrids[2],
+    kProductGrids[3], kProductGrids[4], kProductGrids[6], kProductGrids[7],
+    kProductGrids[8], kProductGrids[9], kCapacity,        kApparatus,
+};
+
+// The grids whose row count loading sets once more after the count handlers.
+constexpr Grid Form::*kResizedOnLoad[] = {
+    &Form::StringGrid1,  &Form::StringGrid2,  &Form::StringGrid4, &Form::StringGrid5,
+    &Form::StringGrid11, &Form::StringGrid12, &Form::StringGrid13,
+};
+// clang-format on
+
+constexpr std::string_view kHeat = "Heat";
+constexpr std::string_view kCool = "Cool";
+
+std::string cellKey(int column, int row) {
+    return std::to_string(column) + '_' + std::to_string(row);
+}
+
+std::string rowKey(std::string_view prefix, std::size_t k) {
+    return std::string(prefix) + std::to_string(k);
+}
+
+// Cells column by column, each column from the first stored row down.
+void writeGrid(IniFile& ini, const Form& form, const GridSection& grid) {
+    const Grid& cells = form.*grid.grid;
+    for (int column = 1; column < cells.ColCount(); ++column) {
+        for (int row = grid.firstRow; row < cells.RowCount(); ++row) {
+            ini.WriteString(grid.section, cellKey(column, row), cells.Cells(column, row));
+        }
+    }
+}
+
+void readGrid(const IniFile& ini, Form& form, const GridSection& grid) {
+    Grid& cells = form.*grid.grid;
+    for (int column = 1; column < cells.ColCount(); ++column) {
+        for (int row = grid.firstRow; row < cells.RowCount(); ++row) {
+            const std::string& current = cells.Cells(column, row);
+            cells.setCell(column, row, ini.ReadString(grid.section, cellKey(column, row), current));
+        }
+    }
+}
+
+std::size_t rowsToStore(const Form& form, const std::vector<HeatRow>& rows) {
+    return std::min(rows.size(), static_cast<std::size_t>(form.SpinEdit3()));
+}
+
+void writeRows(IniFile& ini, std::string_view section, const Form& form,
+               const std::vector<HeatRow>& rows) {
+    for (std::size_t k = 0; k < rowsToStore(form, rows); ++k) {
+        const HeatRow& row = rows[k];
+        ini.WriteBool(section, rowKey("check_", k), row.check);
+        ini.WriteString(section, rowKey("tb_", k), row.startTemp);
+        ini.WriteString(section, rowKey("te_", k), row.endTemp);
+        ini.WriteString(section, rowKey("ta_", k), row.agentTemp);
+        ini.WriteString(section, rowKey("self_", k), row.selfHeat);
+    }
+}
+
+// The tick decides which edits are enabled; the row derives that itself.
+void readRows(const IniFile& ini, std::string_view section, const Form& form,
+              std::vector<HeatRow>& rows) {
+    for (std::size_t k = 0; k < rowsToStore(form, rows); ++k) {
+        HeatRow& row = rows[k];
+        row.check = ini.ReadBool(section, rowKey("check_", k), row.check);
+        row.startTemp = ini.ReadString(section, rowKey("tb_", k), row.startTemp);
+        row.endTemp = ini.ReadString(section, rowKey("te_", k), row.endTemp);
+        row.agentTemp = ini.ReadString(section, rowKey("ta_", k), row.agentTemp);
+        row.selfHeat = ini.ReadString(section, rowKey("self_", k), row.selfHeat);
+    }
+}
+
+// The change handlers run when a count changes; they run once more so that
+// the grids and rows match the counts however far they moved.
+void readCounts(const IniFile& ini, Form& form) {
+    form.setSpinEdit3(ini.ReadInteger("Step1", "NumbOfProd", form.SpinEdit3()));
+    form.setSpinEdit1(ini.ReadInteger("Step3", "NumbOfApp", form.SpinEdit1()));
+    form.setSpinEdit2(ini.ReadInteger("Step3", "NumbOfcapacity", form.SpinEdit2()));
+    form.SpinEdit1Change();
+    form.SpinEdit2Change();
+    form.SpinEdit3Change();
+    for (Grid Form::*grid : kResizedOnLoad) {
+        (form.*grid).setRowCount(form.SpinEdit3() + 1);
+    }
+}
+
+}  // namespace
+
+std::string withIniSuffix(const std::string& fileName) {
+    constexpr std::string_view kSuffix = ".ini";
+    const bool hasSuffix =
+        fileName.size() >= kSuffix.size() &&
+        std::equal(kSuffix.begin(), kSuffix.end(), fileName.end() - kSuffix.size(),
+                   [](char a, char b) { return std::tolower(static_cast<unsigned char>(b)) == a; });
+    return hasSuffix ? fileName : fileName + std::string(kSuffix);
+}
+
+void saveProject(const form::Form& form, const std::string& path) {
+    const auto existing = readExistingFile(path);
+    IniFile ini = existing ? IniFile::fromBytes(*existing) : IniFile();
+    ini.WriteInteger("Step1", "NumbOfProd", form.SpinEdit3());
+    for (const GridSection& grid : kProductGrids) {
+        writeGrid(ini, form, grid);
+    }
+    ini.WriteInteger("Step3", "NumbOfApp", form.SpinEdit1());
+    ini.WriteInteger("Step3", "NumbOfcapacity", form.SpinEdit2());
+    writeGrid(ini, form, kCapacity);
+    writeGrid(ini, form, kApparatus);
+    writeRows(ini, kHeat, form, form.rowListHeat);
+    writeRows(ini, kCool, form, form.rowListCool);
+    writeFileAtomically(path, ini.toBytes());
+}
+
+void loadProject(form::Form& form, const std::string& path) {
+    const IniFile ini = IniFile::load(path);
+    readCounts(ini, form);
+    for (const GridSection& grid : kLoadOrder) {
+        readGrid(ini, form, grid);
+    }
+    readRows(ini, kHeat, form, form.rowListHeat);
+    readRows(ini, kCool, form, form.rowListCool);
+}
+
+}  // namespace project

@@ -1,0 +1,642 @@
+// Saving the form into a project file and opening it back, and the faults a
+// save must survive without losing the old file.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "form/form.h"
+#include "project/inifile.h"
+#include "project/projectfile.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using form::Form;
+using form::Grid;
+using form::HeatRow;
+using project::IniFile;
+using project::SaveError;
+
+// A fresh folder per test, removed with everything in it.
+class TempFolder {
+  public:
+    TempFolder() {
+        std::string pattern = (fs::temp_directory_path() / "kalmeno-project-XXXXXX").string();
+        path_ = ::mkdtemp(pattern.data());
+    }
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+    ~TempFolder() {
+        std::error_code error;
+        fs::permissions(path_, fs::perms::owner_all, fs::perm_options::add, error);
+        fs::remove_all(path_, error);
+    }
+    const std::string& path() const { return path_; }
+    std::string file(const std::string& name) const { return path_ + "/" + name; }
+    std::vector<std::string> names() const {
+        std::vector<std::string> result;
+        for (const auto& entry : fs::directory_iterator(path_)) {
+            result.push_back(entry.path().filename().string());
+        }
+        return result;
+    }
+
+  private:
+    std::string path_;
+};
+
+std::string readBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void writeBytes(const std::string& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+bool runningAsRoot() {
+    return ::geteuid() == 0;
+}
+
+struct NamedGrid {
+    const char* name;
+    Grid Form::*grid;
+};
+
+// clang-format off
+constexpr NamedGrid kGrids[] = {
+    {"StringGrid1",  &Form::StringGrid1},  {"StringGrid2",  &Form::StringGrid2},
+    {"StringGrid3",  &Form::StringGrid3},  {"StringGrid4",  &Form::StringGrid4},
+    {"StringGrid5",  &Form::StringGrid5},  {"StringGrid6",  &Form::StringGrid6},
+    {"StringGrid11", &Form::StringGrid11}, {"StringGrid12", &Form::StringGrid12},
+    {"StringGrid13", &Form::StringGrid13}, {"StringGrid14", &Form::StringGrid14},
+    {"Capacity",     &Form::Capacity},     {"Apparatus",    &Form::Apparatus},
+};
+// clang-format on
+
+void describeRows(std::ostringstream& out, const char* name, const std::vector<HeatRow>& rows) {
+    for (std::size_t k = 0; k < rows.size(); ++k) {
+        const HeatRow& row = rows[k];
+        out << name << ' ' << k << ": " << row.check << " [" << row.startTemp << "] ["
+            << row.endTemp << "] [" << row.agentTemp << "] [" << row.selfHeat << "]\n";
+    }
+}
+
+// Everything the window shows, one line per cell or row, so that a failing
+// comparison points at the difference.
+std::string describe(const Form& form) {
+    std::ostringstream out;
+    out << "counts " << form.SpinEdit3() << ' ' << form.SpinEdit1() << ' ' << form.SpinEdit2()
+        << "\nratio " << form.EditRatioV_H << " variant " << form.RadioGroup1 << '\n';
+    for (const NamedGrid& named : kGrids) {
+        const Grid& grid = form.*named.grid;
+        out << named.name << ' ' << grid.ColCount() << 'x' << grid.RowCount() << '\n';
+        for (int column = 0; column < grid.ColCount(); ++column) {
+            for (int row = 0; row < grid.RowCount(); ++row) {
+                out << "  " << column << '_' << row << " [" << grid.Cells(column, row) << "]\n";
+            }
+        }
+    }
+    describeRows(out, "Heat", form.rowListHeat);
+    describeRows(out, "Cool", form.rowListCool);
+    return out.str();
+}
+
+// Texts an engineer may leave in cells: numbers with the comma, empty cells,
+// fill-factor pairs, blanks, quotes, "=" and Cyrillic words.
+std::string oddText(const std::string& tag, int column, int row) {
+    switch ((column * 7 + row) % 6) {
+        case 0:
+            return "";
+        case 1:
+            return "0,6;0,9";
+        case 2:
+            return " " + tag + std::to_string(column) + "," + std::to_string(row) + " ";
+        case 3:
+            return "\"" + tag + "\"=" + std::to_string(row);
+        case 4:
+            return "Продукт " + tag + std::to_string(column * 100 + row);
+        default:
+            return tag + std::to_string(column) + "_" + std::to_string(row) + "E-5";
+    }
+}
+
+// Sets the counts and fills every data cell and every heating and cooling
+// row with texts marked by `tag`, ticking every other row.
+void fill(Form& form, int products, int apparatus, int tanks, const std::string& tag) {
+    form.setSpinEdit3(products);
+    form.setSpinEdit1(apparatus);
+    form.setSpinEdit2(tanks);
+    for (const NamedGrid& named : kGrids) {
+        Grid& grid = form.*named.grid;
+        const int firstRow = grid.FixedRows();
+        for (int column = 1; column < grid.ColCount(); ++column) {
+            for (int row = firstRow; row < grid.RowCount(); ++row) {
+                grid.setCell(column, row, oddText(tag + named.name, column, row));
+            }
+        }
+    }
+    for (std::size_t k = 0; k < form.rowListHeat.size(); ++k) {
+        const std::string n = tag + std::to_string(k);
+        form.rowListHeat[k] = HeatRow{k % 2 == 0, "20," + n, "80" + n, "", "h" + n};
+        form.rowListCool[k] = HeatRow{k % 2 == 1, "  80 ", "'" + n + "'", "5" + n, ""};
+    }
+}
+
+Form filledForm(int products, int apparatus, int tanks, const std::string& tag) {
+    Form form;
+    fill(form, products, apparatus, tanks, tag);
+    return form;
+}
+
+// Section headers and key names in file order; values left out.
+std::vector<std::string> sectionsAndKeys(const std::string& bytes) {
+    std::vector<std::string> result;
+    std::istringstream in(bytes);
+    for (std::string line; std::getline(in, line);) {
+        if (!line.empty() && line.back() == '\r') {
+            line.pop_back();
+        }
+        result.push_back(line.substr(0, line.find('=')));
+    }
+    return result;
+}
+
+std::vector<std::string> keysOfSection(const std::string& bytes, const std::string& section) {
+    const auto all = sectionsAndKeys(bytes);
+    std::vector<std::string> keys;
+    bool inside = false;
+    for (const std::string& entry : all) {
+        if (entry.starts_with('[')) {
+            inside = entry == "[" + section + "]";
+        } else if (inside) {
+            keys.push_back(entry);
+        }
+    }
+    return keys;
+}
+
+class ProjectFile : public testing::Test {
+  protected:
+    TempFolder folder;
+    std::string plant = folder.file("plant.ini");
+};
+
+TEST_F(ProjectFile, RoundTripRestoresTheWholeForm) {
+    Form saved = filledForm(3, 5, 4, "a");
+    saved.StringGrid14.setCell(1, 1, "0,6;0,9");
+    saved.StringGrid14.setCell(2, 3, "");
+    project::saveProject(saved, plant);
+
+    Form opened;
+    project::loadProject(opened, plant);
+    EXPECT_EQ(describe(opened), describe(saved));
+    EXPECT_EQ(opened.rowListHeat[0].check, true);
+    EXPECT_EQ(opened.rowListCool[0].check, false);
+    EXPECT_EQ(opened.StringGrid14.Cells(1, 1), "0,6;0,9");
+}
+
+TEST_F(ProjectFile, NeitherRatioNorVariantIsStoredOrTouched) {
+    Form saved = filledForm(1, 2, 2, "a");
+    saved.EditRatioV_H = "0,7";
+    saved.RadioGroup1 = 1;
+    project::saveProject(saved, plant);
+    EXPECT_THAT(readBytes(plant), testing::Not(testing::HasSubstr("0,7")));
+
+    Form opened('.');
+    project::loadProject(opened, plant);
+    EXPECT_EQ(opened.EditRatioV_H, "0.5");
+    EXPECT_EQ(opened.RadioGroup1, 0);
+}
+
+// One product, two apparatus and two measuring tanks, as a new file.
+TEST_F(ProjectFile, NewFileHoldsTheSectionsAndKeysInWritingOrder) {
+    project::saveProject(Form(), plant);
+    const std::vector<std::string> lines = {
+        "[Step1]",     "NumbOfProd=1",  "[BatchSize]",
+        "1_1=",        "[DenInputStr]", "1_1=",
+        "[DenAddStr]", "1_1=",          "[CoefRash]",
+        "1_1=",        "2_1=",          "3_1=",
+        "[RashCoef]",  "1_1=",          "2_1=",
+        "[ShtDiam]",   "1_1=",          "2_1=",
+        "3_1=",        "[CoefTeplPer]", "1_1=",
+        "[ChemDur]",   "1_1=",          "[heatCapacity]",
+        "1_1=",        "2_1=",          "[FillFactor]",
+        "1_1=",        "2_1=",          "3_1=",
+        "[Step3]",     "NumbOfApp=2",   "NumbOfcapacity=2",
+        "[Capacity]",  "1_0=",          "1_1=",
+        "1_2=",        "2_0=",          "2_1=",
+        "2_2=",        "[App]",         "1_0=",
+        "1_1=",        "2_0=",          "2_1=",
+        "[Heat]",      "check_0=0",     "tb_0=",
+        "te_0=",       "ta_0=",         "self_0=",
+        "[Cool]",      "check_0=0",     "tb_0=",
+        "te_0=",       "ta_0=",         "self_0=",
+    };
+    std::string expected;
+    for (const std::string& line : lines) {
+        expected += line + "\r\n";
+    }
+    EXPECT_EQ(readBytes(plant), expected);
+}
+
+TEST_F(ProjectFile, CellsAreWrittenColumnByColumn) {
+    Form form = filledForm(2, 3, 2, "a");
+    form.rowListHeat[1].check = true;
+    project::saveProject(form, plant);
+    const std::string bytes = readBytes(plant);
+    EXPECT_THAT(keysOfSection(bytes, "CoefRash"),
+                testing::ElementsAre("1_1", "1_2", "2_1", "2_2", "3_1", "3_2"));
+    EXPECT_THAT(keysOfSection(bytes, "App"),
+                testing::ElementsAre("1_0", "1_1", "2_0", "2_1", "3_0", "3_1"));
+    EXPECT_THAT(keysOfSection(bytes, "Heat"),
+                testing::ElementsAre("check_0", "tb_0", "te_0", "ta_0", "self_0", "check_1", "tb_1",
+                                     "te_1", "ta_1", "self_1"));
+    const IniFile ini = IniFile::fromBytes(bytes);
+    EXPECT_EQ(ini.ReadString("Heat", "check_1", ""), "1");
+    EXPECT_EQ(ini.ReadString("Cool", "check_0", ""), "0");
+    // An unticked row keeps the texts of its disabled edits too.
+    EXPECT_EQ(ini.ReadString("Cool", "tb_0", ""), "  80 ");
+}
+
+TEST_F(ProjectFile, SavingFewerProductsKeepsTheSurplusKeys) {
+    project::saveProject(filledForm(3, 5, 4, "old"), plant);
+    const Form smaller = filledForm(1, 2, 2, "new");
+    project::saveProject(smaller, plant);
+
+    const IniFile ini = IniFile::load(plant);
+    EXPECT_EQ(ini.ReadInteger("Step1", "NumbOfProd", 0), 1);
+    EXPECT_EQ(ini.ReadString("BatchSize", "1_1", ""), smaller.StringGrid1.Cells(1, 1));
+    EXPECT_EQ(ini.ReadString("BatchSize", "1_3", ""), oddText("oldStringGrid1", 1, 3));
+    EXPECT_EQ(ini.ReadString("App", "5_1", ""), oddText("oldApparatus", 5, 1));
+    EXPECT_EQ(ini.ReadString("Heat", "self_2", ""), "hold2");
+    EXPECT_EQ(IniFile::fromBytes(readBytes(plant)).toBytes(), readBytes(plant));
+
+    Form opened = filledForm(4, 3, 3, "x");
+    project::loadProject(opened, plant);
+    EXPECT_EQ(describe(opened), describe(smaller));
+}
+
+TEST_F(ProjectFile, SaveMergesIntoAHandWrittenFile) {
+    writeBytes(plant,
+               "; plant of workshop 3\n"
+               "[step1]\n"
+               "numbofprod = 7\n"
+               "Author=Ivanova\n"
+               "\n"
+               "[Notes]\n"
+               "text=kept\n");
+    project::saveProject(Form(), plant);
+    const std::string bytes = readBytes(plant);
+    EXPECT_TRUE(bytes.starts_with(
+        "; plant of workshop 3\n[step1]\nnumbofprod=1\nAuthor=Ivanova\n\n[Notes]\ntext=kept\n"
+        "[BatchSize]\n1_1=\n"));
+    EXPECT_EQ(bytes.find('\r'), std::string::npos);
+}
+
+TEST_F(ProjectFile, SavingTwiceGivesTheSameFile) {
+    const Form form = filledForm(3, 5, 4, "a");
+    project::saveProject(form, plant);
+    const std::string first = readBytes(plant);
+    project::saveProject(form, plant);
+    EXPECT_EQ(readBytes(plant), first);
+}
+
+TEST_F(ProjectFile, OpeningMoreProductsGrowsTheGridsAndRows) {
+    const Form saved = filledForm(3, 2, 2, "a");
+    project::saveProject(saved, plant);
+    Form opened;
+    project::loadProject(opened, plant);
+    EXPECT_EQ(opened.SpinEdit3(), 3);
+    for (const Grid* grid : opened.productGrids()) {
+        EXPECT_EQ(grid->RowCount(), 4);
+    }
+    EXPECT_EQ(opened.rowListHeat.size(), 3U);
+    EXPECT_EQ(opened.rowListCool.size(), 3U);
+    EXPECT_EQ(describe(opened), describe(saved));
+}
+
+TEST_F(ProjectFile, OpeningFewerProductsShrinksTheGridsAndRows) {
+    const Form saved = filledForm(1, 2, 2, "a");
+    project::saveProject(saved, plant);
+    Form opened = filledForm(4, 6, 5, "b");
+    project::loadProject(opened, plant);
+    EXPECT_EQ(opened.SpinEdit3(), 1);
+    for (const Grid* grid : opened.productGrids()) {
+        EXPECT_EQ(grid->RowCount(), 2);
+    }
+    EXPECT_EQ(opened.rowListHeat.size(), 1U);
+    EXPECT_EQ(opened.rowListCool.size(), 1U);
+    EXPECT_EQ(describe(opened), describe(saved));
+    // Rows beyond the count stay hidden with their former texts.
+    EXPECT_EQ(opened.StringGrid1.Cells(1, 3), oddText("bStringGrid1", 1, 3));
+}
+
+TEST_F(ProjectFile, KeysBeyondTheLoadedCountsAreIgnored) {
+    writeBytes(plant, "[Step1]\nNumbOfProd=1\n[BatchSize]\n1_1=one\n1_2=two\n[Heat]\ncheck_1=1\n");
+    Form opened = filledForm(2, 2, 2, "b");
+    project::loadProject(opened, plant);
+    EXPECT_EQ(opened.StringGrid1.Cells(1, 1), "one");
+    EXPECT_EQ(opened.StringGrid1.Cells(1, 2), oddText("bStringGrid1", 1, 2));
+    EXPECT_EQ(opened.rowListHeat.size(), 1U);
+}
+
+TEST_F(ProjectFile, MissingKeysKeepTheirCellsAndEdits) {
+    writeBytes(plant, "[BatchSize]\n1_2=42\n[App]\n2_0=3,2\n[Cool]\nta_1=-15\n");
+    Form opened = filledForm(2, 3, 3, "b");
+    Form expected = filledForm(2, 3, 3, "b");
+    expected.StringGrid1.setCell(1, 2, "42");
+    expected.Apparatus.setCell(2, 0, "3,2");
+    expected.rowListCool[1].agentTemp = "-15";
+    project::loadProject(opened, plant);
+    EXPECT_EQ(describe(opened), describe(expected));
+}
+
+TEST_F(ProjectFile, OpeningTwiceGivesTheSameFormAsOnce) {
+    project::saveProject(filledForm(3, 5, 4, "a"), plant);
+    Form once = filledForm(2, 2, 2, "b");
+    project::loadProject(once, plant);
+    Form twice = filledForm(2, 2, 2, "b");
+    project::loadProject(twice, plant);
+    project::loadProject(twice, plant);
+    EXPECT_EQ(describe(twice), describe(once));
+}
+
+TEST_F(ProjectFile, OldFileWithCrLfAndCp1251IsRead) {
+    writeBytes(plant,
+               "[Step1]\r\nNumbOfProd=2\r\n"
+               "[BatchSize]\r\n1_2=\xEF\xFF\xF2\xFC\r\n"
+               "[Heat]\r\ncheck_1=1\r\nself_1=\xE4\xE2\xE0 \xF7\xE0\xF1\xE0\r\n");
+    Form opened;
+    project::loadProject(opened, plant);
+    EXPECT_EQ(opened.SpinEdit3(), 2);
+    EXPECT_EQ(opened.StringGrid1.Cells(1, 2), "пять");
+    EXPECT_TRUE(opened.rowListHeat[1].check);
+    EXPECT_EQ(opened.rowListHeat[1].selfHeat, "два часа");
+}
+
+TEST_F(ProjectFile, SectionAndKeyNamesMatchInAnyCase) {
+    writeBytes(plant,
+               "[STEP1]\nNUMBOFPROD=2\n[STEP3]\nNUMBOFAPP=4\nnumbofcapacity=3\n"
+               "[BATCHSIZE]\n1_2=5\n[heat]\nCHECK_1=1\nTB_1=20\n[CAPACITY]\n3_2=0,25\n");
+    Form opened;
+    project::loadProject(opened, plant);
+    EXPECT_EQ(opened.SpinEdit3(), 2);
+    EXPECT_EQ(opened.SpinEdit1(), 4);
+    EXPECT_EQ(opened.SpinEdit2(), 3);
+    EXPECT_EQ(opened.StringGrid1.Cells(1, 2), "5");
+    EXPECT_TRUE(opened.rowListHeat[1].check);
+    EXPECT_EQ(opened.rowListHeat[1].startTemp, "20");
+    EXPECT_EQ(opened.Capacity.Cells(3, 2), "0,25");
+}
+
+struct TickCase {
+    const char* name;
+    const char* line;  // nullptr: no such key
+    bool before;
+    bool after;
+};
+
+class ProjectTick : public ProjectFile, public testing::WithParamInterface<TickCase> {};
+
+TEST_P(ProjectTick, StoredIntegerDecidesAndAnythingElseKeepsTheTick) {
+    const TickCase& c = GetParam();
+    writeBytes(plant, std::string("[Heat]\n") + (c.line ? c.line : "") + "\ntb_0=1\n");
+    Form opened;
+    opened.rowListHeat[0].check = c.before;
+    opened.rowListCool[0].check = c.before;
+    project::loadProject(opened, plant);
+    EXPECT_EQ(opened.rowListHeat[0].check, c.after);
+    EXPECT_EQ(opened.rowListHeat[0].temperaturesEnabled(), c.after);
+    EXPECT_EQ(opened.rowListHeat[0].selfHeatEnabled(), !c.after);
+    EXPECT_EQ(opened.rowListCool[0].check, c.before);
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Values, ProjectTick, testing::Values(
+    TickCase{"OneTicks",         "check_0=1",  false, true},
+    TickCase{"ZeroClears",       "check_0=0",  true,  false},
+    TickCase{"OtherIntegerTicks", "check_0=-2", false, true},
+    TickCase{"MissingKeepsClear", nullptr,     false, false},
+    TickCase{"MissingKeepsTick", nullptr,      true,  true},
+    TickCase{"WordKeepsClear",   "check_0=x",  false, false},
+    TickCase{"WordKeepsTick",    "check_0=x",  true,  true},
+    TickCase{"EmptyKeepsTick",   "check_0=",   true,  true}
+), [](const auto& info) { return std::string(info.param.name); });
+// clang-format on
+
+struct CountCase {
+    const char* name;
+    const char* products;
+    const char* apparatus;
+    int expectedProducts;  // starting from 2 products, 3 apparatus
+    int expectedApparatus;
+};
+
+class ProjectCounts : public ProjectFile, public testing::WithParamInterface<CountCase> {};
+
+TEST_P(ProjectCounts, AreClampedIntoTheSpinEditRanges) {
+    const CountCase& c = GetParam();
+    writeBytes(plant, std::string("[Step1]\nNumbOfProd=") + c.products + "\n[Step3]\nNumbOfApp=" +
+                          c.apparatus + "\nNumbOfcapacity=" + c.apparatus + "\n");
+    Form opened = filledForm(2, 3, 3, "b");
+    project::loadProject(opened, plant);
+    EXPECT_EQ(opened.SpinEdit3(), c.expectedProducts);
+    EXPECT_EQ(opened.SpinEdit1(), c.expectedApparatus);
+    EXPECT_EQ(opened.SpinEdit2(), c.expectedApparatus);
+    EXPECT_EQ(opened.StringGrid13.RowCount(), c.expectedProducts + 1);
+    EXPECT_EQ(opened.rowListHeat.size(), static_cast<std::size_t>(c.expectedProducts));
+    EXPECT_EQ(opened.rowListCool.size(), static_cast<std::size_t>(c.expectedProducts));
+    EXPECT_EQ(opened.Apparatus.ColCount(), c.expectedApparatus + 1);
+    EXPECT_EQ(opened.Capacity.ColCount(), c.expectedApparatus + 1);
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Values, ProjectCounts, testing::Values(
+    CountCase{"Inside",         "4",          "7",   4,  7},
+    CountCase{"ZeroProducts",   "0",          "1",   1,  2},
+    CountCase{"EightyProducts", "80",         "25", 50, 20},
+    CountCase{"Negative",       "-5",         "-1",  1,  2},
+    CountCase{"NotANumber",     "x",          "2,5", 2,  3},
+    CountCase{"Beyond32Bits",   "2147483648", "",    2,  3}
+), [](const auto& info) { return std::string(info.param.name); });
+// clang-format on
+
+// Each returns the path to open; none may change the form.
+struct DamagedCase {
+    const char* name;
+    std::string (*make)(const TempFolder& folder);
+};
+
+class ProjectDamaged : public ProjectFile, public testing::WithParamInterface<DamagedCase> {};
+
+TEST_P(ProjectDamaged, OpensWithoutChangingTheForm) {
+    const std::string path = GetParam().make(folder);
+    Form opened = filledForm(3, 5, 4, "b");
+    const std::string before = describe(opened);
+    project::loadProject(opened, path);
+    EXPECT_EQ(describe(opened), before);
+}
+
+std::string randomBytes(std::size_t size) {
+    std::mt19937 random(7);
+    std::string bytes(size, '\0');
+    for (char& c : bytes) {
+        c = static_cast<char>(random());
+    }
+    return bytes;
+}
+
+std::string written(const TempFolder& folder, const std::string& bytes) {
+    const std::string path = folder.file("damaged.ini");
+    writeBytes(path, bytes);
+    return path;
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Files, ProjectDamaged, testing::Values(
+    DamagedCase{"Missing",  [](const TempFolder& f) { return f.file("none.ini"); }},
+    DamagedCase{"Empty",    [](const TempFolder& f) { return written(f, ""); }},
+    DamagedCase{"Binary",   [](const TempFolder& f) { return written(f, randomBytes(100000)); }},
+    DamagedCase{"TenMegabyteLine", [](const TempFolder& f) {
+        return written(f, std::string(10 * 1024 * 1024, 'z')); }},
+    DamagedCase{"TenMegabytesOfBrackets", [](const TempFolder& f) {
+        return written(f, std::string(10 * 1024 * 1024, '[')); }},
+    DamagedCase{"OnlySectionNames", [](const TempFolder& f) {
+        return written(f, "[Step1]\n[BatchSize]\n[Heat]\n"); }},
+    DamagedCase{"Folder",   [](const TempFolder& f) { return f.path(); }},
+    DamagedCase{"Fifo",     [](const TempFolder& f) {
+        const std::string path = f.file("fifo.ini");
+        ::mkfifo(path.c_str(), 0600);
+        return path; }}
+), [](const auto& info) { return std::string(info.param.name); });
+// clang-format on
+
+TEST_F(ProjectFile, SaveIntoAFreshNameCreatesTheFile) {
+    const std::string fresh = folder.file("new plant.ini");
+    project::saveProject(filledForm(2, 2, 2, "a"), fresh);
+    EXPECT_TRUE(fs::is_regular_file(fresh));
+    EXPECT_THAT(folder.names(), testing::ElementsAre("new plant.ini"));
+}
+
+TEST_F(ProjectFile, NewFileGetsThePermissionsTheUmaskAllows) {
+    const mode_t old = ::umask(027);
+    project::saveProject(Form(), plant);
+    ::umask(old);
+    EXPECT_EQ(fs::status(plant).permissions(),
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+}
+
+TEST_F(ProjectFile, SaveKeepsThePermissionsAndLeavesNoTemporaryFile) {
+    project::saveProject(Form(), plant);
+    fs::permissions(plant, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                               fs::perms::others_read);
+    project::saveProject(filledForm(2, 2, 2, "a"), plant);
+    EXPECT_EQ(fs::status(plant).permissions(), fs::perms::owner_read | fs::perms::owner_write |
+                                                   fs::perms::group_read | fs::perms::others_read);
+    EXPECT_THAT(folder.names(), testing::ElementsAre("plant.ini"));
+}
+
+TEST_F(ProjectFile, SaveThroughASymbolicLinkKeepsTheLink) {
+    project::saveProject(Form(), plant);
+    const std::string link = folder.file("link.ini");
+    fs::create_symlink(plant, link);
+    const Form form = filledForm(2, 2, 2, "a");
+    project::saveProject(form, link);
+    EXPECT_TRUE(fs::is_symlink(link));
+    Form opened;
+    project::loadProject(opened, plant);
+    EXPECT_EQ(describe(opened), describe(form));
+}
+
+// A refused save names the file and leaves whatever was there as it was.
+void expectRefused(const std::string& path, const std::string& reason) {
+    try {
+        project::saveProject(filledForm(2, 2, 2, "new"), path);
+        ADD_FAILURE() << "the save into " << path << " was not refused";
+    } catch (const SaveError& error) {
+        EXPECT_EQ(std::string(error.what()), "Cannot create file \"" + path + "\". " + reason);
+    }
+}
+
+TEST_F(ProjectFile, RefusesAFolderThatIsARegularFile) {
+    const std::string notAFolder = folder.file("notes.txt");
+    writeBytes(notAFolder, "not a folder");
+    expectRefused(notAFolder + "/plant.ini", "Not a directory");
+    EXPECT_EQ(readBytes(notAFolder), "not a folder");
+}
+
+TEST_F(ProjectFile, RefusesATargetThatIsAFolder) {
+    fs::create_directory(plant);
+    expectRefused(plant, "Is a directory");
+    EXPECT_TRUE(fs::is_directory(plant));
+}
+
+class ProjectFilePermissions : public ProjectFile {
+  protected:
+    void SetUp() override {
+        if (runningAsRoot()) {
+            GTEST_SKIP() << "permission bits do not stop root";
+        }
+        project::saveProject(filledForm(3, 5, 4, "old"), plant);
+        old = readBytes(plant);
+    }
+    std::string old;
+};
+
+TEST_F(ProjectFilePermissions, RefusesAReadOnlyFileAndKeepsItByteForByte) {
+    fs::permissions(plant, fs::perms::owner_read);
+    expectRefused(plant, "Permission denied");
+    EXPECT_EQ(readBytes(plant), old);
+}
+
+TEST_F(ProjectFilePermissions, RefusesAReadOnlyFolderAndKeepsTheFileByteForByte) {
+    fs::permissions(folder.path(), fs::perms::owner_read | fs::perms::owner_exec);
+    expectRefused(plant, "Permission denied");
+    fs::permissions(folder.path(), fs::perms::owner_all);
+    EXPECT_EQ(readBytes(plant), old);
+    EXPECT_THAT(folder.names(), testing::ElementsAre("plant.ini"));
+}
+
+TEST_F(ProjectFilePermissions, RefusesAFileItCannotReadRatherThanDropItsKeys) {
+    fs::permissions(plant, fs::perms::owner_write);
+    expectRefused(plant, "Permission denied");
+    fs::permissions(plant, fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(readBytes(plant), old);
+}
+
+struct SuffixCase {
+    const char* name;
+    const char* expected;
+};
+
+class IniSuffix : public testing::TestWithParam<SuffixCase> {};
+
+TEST_P(IniSuffix, IsAppendedOnlyWhenMissing) {
+    EXPECT_EQ(project::withIniSuffix(GetParam().name), GetParam().expected);
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Names, IniSuffix, testing::Values(
+    SuffixCase{"plant",              "plant.ini"},
+    SuffixCase{"plant.ini",          "plant.ini"},
+    SuffixCase{"PLANT.INI",          "PLANT.INI"},
+    SuffixCase{"plant.Ini",          "plant.Ini"},
+    SuffixCase{"plant.ini.bak",      "plant.ini.bak.ini"},
+    SuffixCase{"plant.in",           "plant.in.ini"},
+    SuffixCase{"plantini",           "plantini.ini"},
+    SuffixCase{"/home/a/set.ini/p",  "/home/a/set.ini/p.ini"},
+    SuffixCase{"/home/a/Завод",      "/home/a/Завод.ini"}
+));
+// clang-format on
+
+}  // namespace
