@@ -281,6 +281,7 @@ void RichEdit::replacePlaceholder(QTextCursor placeholder, const report::Table& 
 }
 
 std::vector<report::Entry> RichEdit::entries() const {
+    closeReportBlock();
     std::vector<report::Entry> result;
     appendEntries(*document(), *document()->rootFrame(), result);
     return result;
@@ -300,6 +301,10 @@ void RichEdit::openReportBlock() {
 }
 
 void RichEdit::endReport() {
+    closeReportBlock();
+}
+
+void RichEdit::closeReportBlock() const {
     if (!reportBlockOpen_) {
         return;
     }
@@ -346,6 +351,8 @@ void RichEdit::recordPlaceholdersIn(const QTextBlock& block) {
         cursor.setPosition(position);
         cursor.setPosition(position + static_cast<int>(placeholder.size()),
                            QTextCursor::KeepAnchor);
+        // Text written right behind the placeholder must not join the selection.
+        cursor.setKeepPositionOnInsert(true);
         placeholders_.push_back(cursor);
     }
 }
@@ -358,6 +365,7 @@ bool RichEdit::isRecorded(int position) const {
 }
 
 QMenu* RichEdit::createReportMenu() {
+    closeReportBlock();
     QMenu* menu = createStandardContextMenu();
     menu->addSeparator();
     QAction* save =
@@ -368,6 +376,21 @@ QMenu* RichEdit::createReportMenu() {
     print->setObjectName(QStringLiteral("printReportAction"));
     print->setEnabled(dialogs_ != nullptr);
     return menu;
+}
+
+void RichEdit::keyPressEvent(QKeyEvent* event) {
+    closeReportBlock();
+    QTextEdit::keyPressEvent(event);
+}
+
+void RichEdit::inputMethodEvent(QInputMethodEvent* event) {
+    closeReportBlock();
+    QTextEdit::inputMethodEvent(event);
+}
+
+void RichEdit::insertFromMimeData(const QMimeData* source) {
+    closeReportBlock();
+    QTextEdit::insertFromMimeData(source);
 }
 
 void RichEdit::contextMenuEvent(QContextMenuEvent* event) {

@@ -17,17 +17,22 @@ class QTextTable;
 //
 // Everything written while the program keeps control (one Calculate) forms
 // one edit block: the first write opens it and it is closed as soon as
-// control returns to the event loop, or at once by endReport(). The view and
-// its layout therefore catch up once per report instead of once per line.
+// control returns to the event loop, or at once by endReport(), by reading
+// the entries and before any input of the user. The view and its layout
+// therefore catch up once per report instead of once per line. Edits made by
+// other code through its own cursors while the block is open are not looked
+// at for placeholders.
 class RichEdit : public QTextEdit, public report::Report {
     Q_OBJECT
-  public:
+public:
     explicit RichEdit(QWidget* parent = nullptr);
 
     void AddColoredLine(std::string_view text, report::Color color) override;
     void insertTable(const report::Table& table) override;
 
-    // The document as coloured lines and tables, as export writes it.
+    // The document as coloured lines and tables, as export writes it. Ends
+    // the edit block of a report being written, since Qt sorts out tables only
+    // when a block ends.
     std::vector<report::Entry> entries() const;
 
     // Dialogs used by the context menu's export and print commands.
@@ -40,17 +45,23 @@ class RichEdit : public QTextEdit, public report::Report {
     // and "Печать…". The caller owns it.
     QMenu* createReportMenu();
 
-  public slots:
+public slots:
     // Asks for a file and writes the report as RTF, ODT or PDF.
     void saveReport();
     // Asks for a printer and prints the report.
     void printReport();
 
-  protected:
+protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
+    // The user's edits never join a report's edit block, so that the
+    // placeholder scan sees each of them on its own.
+    void keyPressEvent(QKeyEvent* event) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
+    void insertFromMimeData(const QMimeData* source) override;
 
-  private:
+private:
     void openReportBlock();
+    void closeReportBlock() const;
     void onContentsChange(int position, int charsRemoved, int charsAdded);
     void recordPlaceholders(int from, int to);
     void recordPlaceholdersIn(const QTextBlock& block);
@@ -59,11 +70,12 @@ class RichEdit : public QTextEdit, public report::Report {
 
     Dialogs* dialogs_ = nullptr;
     // Stays at the end of the document; every line is written through it.
-    QTextCursor writer_;
-    bool reportBlockOpen_ = false;
+    // Closing its edit block changes no content, hence mutable.
+    mutable QTextCursor writer_;
+    mutable bool reportBlockOpen_ = false;
     // True while the pane's own edits reach the document, so that the
     // placeholder scan only looks at what the user typed or pasted.
-    bool writing_ = false;
+    mutable bool writing_ = false;
     // Each selects one "#table#" seen in the document and not yet replaced;
     // the cursors follow later edits, so no search of the whole report is
     // ever needed.
