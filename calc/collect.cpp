@@ -13,7 +13,7 @@ namespace {
 // Reads the inputs of one calculation in the order that decides which fault
 // is reported first.
 class Collector {
-  public:
+public:
     Collector(const form::Form& form, CalcState& state, char decimalSeparator)
         : form_(form), s_(state), sep_(decimalSeparator) {}
 
@@ -21,7 +21,7 @@ class Collector {
     void readTankSeries();
     void readApparatusSeries();
 
-  private:
+private:
     static void check(const std::string& text, const char* message) {
         if (!CheckString(text)) {
             throw InputRejected(message);

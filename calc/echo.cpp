@@ -14,13 +14,13 @@ struct TableBlock {
 };
 
 class Echo {
-  public:
+public:
     Echo(const form::Form& form, const CalcState& state, report::Report& report, char sep)
         : form_(form), state_(state), report_(report), sep_(sep) {}
 
     void write();
 
-  private:
+private:
     void line(const std::string& text) { report_.AddColoredLine(text, report::clBlack); }
     void tableBlock(const TableBlock& block);
     void temperatureLines(long double start, long double end, long double agent,
