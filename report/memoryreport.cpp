@@ -3,11 +3,9 @@
 namespace report {
 
 void MemoryReport::AddColoredLine(std::string_view text, Color color) {
-    Entry entry;
-    entry.kind = Entry::Kind::Line;
-    entry.text = std::string(text);
+    Entry& entry = entries_.emplace_back();
+    entry.text.assign(text);
     entry.color = color;
-    entries_.push_back(std::move(entry));
 }
 
 // Like the pane: the placeholder line is written first, then every line that
