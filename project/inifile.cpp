@@ -1,10 +1,8 @@
 #include "project/inifile.h"
 
 #include <algorithm>
-#include <cctype>
 #include <charconv>
 #include <cstdint>
-#include <limits>
 
 namespace project {
 
@@ -75,8 +73,8 @@ std::string onOneLine(std::string_view value) {
 // would lose either is written inside a pair of double quotes.
 std::string encodedValue(std::string_view value) {
     std::string text = onOneLine(value);
-    const bool loosesBlanks = !text.empty() && trimmed(text).size() != text.size();
-    if (loosesBlanks || isQuotedPair(text)) {
+    const bool losesBlanks = !text.empty() && trimmed(text).size() != text.size();
+    if (losesBlanks || isQuotedPair(text)) {
         return '"' + text + '"';
     }
     return text;

@@ -18,11 +18,11 @@ namespace project {
 //
 // The text is kept as read; an index built once per load points at the key
 // lines, and writes are recorded as edits that toBytes splices in. So a read
-// or a write costs a hash lookup whatever the size of the file, and lines the
+// or a write costs an indexed lookup whatever the size of the file, and lines the
 // program never writes come out byte for byte as they went in (after the
 // decoding to UTF-8).
 class IniFile {
-  public:
+public:
     IniFile() = default;
     // Never fails: bytes that are no INI text give a file without keys.
     static IniFile fromBytes(std::string_view bytes);
@@ -47,7 +47,7 @@ class IniFile {
     // UTF-8, with the byte order mark when the file had one.
     std::string toBytes() const;
 
-  private:
+private:
     // A key line of the text as read: the hash of its folded name, where the
     // name stands and where the line stands (without its line break).
     struct IndexedKey {
@@ -90,7 +90,7 @@ class IniFile {
 // then a rename over the old file, keeping its permissions. On failure the
 // old file is untouched and SaveError names the file.
 class SaveError : public std::runtime_error {
-  public:
+public:
     using std::runtime_error::runtime_error;
 };
 void writeFileAtomically(const std::string& path, std::string_view bytes);
