@@ -1,5 +1,6 @@
 #include "app/reportexport.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
 #include <QPdfWriter>
@@ -34,36 +35,42 @@ const FormatInfo& infoOf(Format format) {
     return kFormats[0];
 }
 
-bool writeRtf(QSaveFile& file, const std::vector<report::Entry>& entries) {
-    const std::string rtf = report::toRtf(entries);
-    const auto size = static_cast<qint64>(rtf.size());
-    return file.write(rtf.data(), size) == size;
+bool writeBytes(QSaveFile& file, const QByteArray& bytes) {
+    return file.write(bytes) == bytes.size();
 }
 
-bool writeOdt(QSaveFile& file, const QTextDocument& document) {
-    QTextDocumentWriter writer(&file, "odf");
-    return writer.write(&document);
+// Qt's ODF and PDF writers close the device they write to, which a QSaveFile
+// refuses; they write into memory first.
+QByteArray odtBytes(const QTextDocument& document) {
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    QTextDocumentWriter writer(&buffer, "odf");
+    return writer.write(&document) ? buffer.data() : QByteArray();
 }
 
-bool writePdf(QSaveFile& file, const QTextDocument& document) {
-    QPdfWriter writer(&file);
-    writer.setTitle(QString::fromUtf8("Отчет"));
-    writer.setPageSize(QPageSize(QPageSize::A4));
-    printDocument(document, &writer);
-    return true;
+QByteArray pdfBytes(const QTextDocument& document) {
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    {
+        QPdfWriter writer(&buffer);
+        writer.setTitle(QString::fromUtf8("Отчет"));
+        writer.setPageSize(QPageSize(QPageSize::A4));
+        printDocument(document, &writer);
+    }
+    return buffer.data();
 }
 
-bool writeContent(QSaveFile& file, const QTextDocument& document,
-                  const std::vector<report::Entry>& entries, Format format) {
+QByteArray contentOf(const QTextDocument& document, const std::vector<report::Entry>& entries,
+                     Format format) {
     switch (format) {
         case Format::Rtf:
-            return writeRtf(file, entries);
+            return QByteArray::fromStdString(report::toRtf(entries));
         case Format::Odt:
-            return writeOdt(file, document);
+            return odtBytes(document);
         case Format::Pdf:
-            return writePdf(file, document);
+            return pdfBytes(document);
     }
-    return false;
+    return {};
 }
 
 QString failure(const QString& path, const QString& reason) {
@@ -106,11 +113,15 @@ QString withSuffix(const QString& path, Format format) {
 
 QString writeReport(const QTextDocument& document, const std::vector<report::Entry>& entries,
                     const QString& path, Format format) {
+    const QByteArray content = contentOf(document, entries, format);
+    if (content.isEmpty()) {
+        return failure(path, QString::fromUtf8("документ не удалось преобразовать"));
+    }
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
         return failure(path, file.errorString());
     }
-    if (!writeContent(file, document, entries, format)) {
+    if (!writeBytes(file, content)) {
         file.cancelWriting();
         return failure(path, file.errorString());
     }

@@ -78,7 +78,6 @@ QTextTableFormat tableFormat(int columns) {
     format.setCellSpacing(0);
     format.setCellPadding(kCellPadding);
     format.setMargin(0);
-    format.setAlignment(Qt::AlignLeft);
     format.setColumnWidthConstraints(
         QList<QTextLength>(columns, QTextLength(QTextLength::FixedLength, kColumnWidth)));
     return format;
@@ -102,10 +101,16 @@ bool followsBlock(const QTextDocument& document, const QTextBlock& block) {
 }
 
 // An empty block Qt needs around a table (or the empty document's only
-// block) rather than a line of the report.
+// block) rather than a line of the report. Qt lays out the empty block right
+// after a table beside the table's last row, so it takes no room; the pane
+// leaves it there and writes the next line into a block of its own.
 bool isPadding(const QTextDocument& document, const QTextBlock& block) {
     return block.text().isEmpty() && block.userState() != kLineState &&
            (block.position() == 0 || followsTable(document, block));
+}
+
+bool isEmptyPane(const QTextDocument& document) {
+    return document.isEmpty() && document.firstBlock().userState() != kLineState;
 }
 
 void collectText(QTextFrame::iterator it, QStringList& parts) {
@@ -204,15 +209,6 @@ void removeLineAfterBlock(QTextCursor& cursor, const QTextBlock& line) {
     cursor.block().setUserState(state);
 }
 
-// Qt leaves an empty block behind a table; when a line follows, that block is
-// folded into it so the table is followed directly by the next line.
-void dropPaddingAfter(const QTextTable& table) {
-    const QTextBlock after = table.document()->findBlock(table.lastPosition() + 1);
-    if (after.text().isEmpty() && after.next().isValid()) {
-        QTextCursor(after).deleteChar();
-    }
-}
-
 }  // namespace
 
 RichEdit::RichEdit(QWidget* parent) : QTextEdit(parent), writer_(document()) {
@@ -227,7 +223,7 @@ void RichEdit::AddColoredLine(std::string_view text, report::Color color) {
     const QScopedValueRollback<bool> own(writing_, true);
     const QTextCharFormat format = lineFormat(color);
     writer_.movePosition(QTextCursor::End);
-    if (isPadding(*document(), writer_.block())) {
+    if (isEmptyPane(*document())) {
         writer_.setBlockFormat(QTextBlockFormat());
         writer_.setBlockCharFormat(format);
     } else {
@@ -267,17 +263,13 @@ void RichEdit::replacePlaceholder(QTextCursor placeholder, const report::Table& 
         insertTableAt(placeholder, table, format);
         return;
     }
-    const bool lastLine = !line.next().isValid();
     if (followsBlock(*document(), line)) {
         removeLineAfterBlock(placeholder, line);
     } else {
         placeholder.removeSelectedText();
         placeholder.block().setUserState(kNoState);
     }
-    const QTextTable* inserted = insertTableAt(placeholder, table, format);
-    if (!lastLine) {
-        dropPaddingAfter(*inserted);
-    }
+    insertTableAt(placeholder, table, format);
 }
 
 std::vector<report::Entry> RichEdit::entries() const {

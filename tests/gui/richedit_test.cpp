@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractTextDocumentLayout>
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QTextBlock>
@@ -180,6 +181,23 @@ TEST_F(PaneTest, TableHasTheGridsShapeBordersAndFixedColumns) {
         EXPECT_EQ(width.type(), QTextLength::FixedLength);
         EXPECT_NEAR(width.rawValue(), 1900.0 / 15.0, 1e-9);  // 1900 twips at 96 dpi
     }
+}
+
+// Qt sets an empty block right after a table beside the table's last row;
+// an empty report line after a table must still show as a blank line.
+TEST_F(PaneTest, EmptyLineAfterATableShowsAsABlankLine) {
+    const auto topOfLastLine = [](const std::vector<Step>& steps) {
+        RichEdit shown;
+        shown.resize(705, 600);
+        shown.show();
+        run(shown, steps);
+        QCoreApplication::processEvents();
+        const QTextDocument& document = *shown.document();
+        return document.documentLayout()->blockBoundingRect(document.lastBlock()).top();
+    };
+    const qreal withBlank = topOfLastLine({line("t"), table(kSmall), line(""), line("next")});
+    const qreal without = topOfLastLine({line("t"), table(kSmall), line("next")});
+    EXPECT_GE(withBlank - without, 10);
 }
 
 TEST_F(PaneTest, TableTextTakesTheFormatOfItsPlaceholder) {

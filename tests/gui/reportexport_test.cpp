@@ -1,0 +1,345 @@
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QMenu>
+#include <QPrinter>
+#include <QTemporaryDir>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/dialogs.h"
+#include "app/reportexport.h"
+#include "app/richedit.h"
+#include "report/writers.h"
+
+namespace {
+
+// Answers every dialog at once, as the test sets it up, and notes the boxes.
+class ScriptedDialogs : public Dialogs {
+public:
+    void message(QWidget*, const QString& text) override { messages << text; }
+    void error(QWidget*, const QString& text) override { errors << text; }
+    void about(QWidget*, const QString&, const QString&) override {}
+    QString openFileName(QWidget*, const QString&) override { return {}; }
+    QString saveFileName(QWidget*, const QString& filter, QString* selectedFilter) override {
+        ++saveAsked;
+        offeredFilter = filter;
+        if (selectedFilter != nullptr) {
+            *selectedFilter = filterToPick;
+        }
+        return fileToPick;
+    }
+    bool choosePrinter(QWidget*, QPrinter* printer) override {
+        if (printFile.isEmpty()) {
+            return false;
+        }
+        printer->setOutputFormat(QPrinter::PdfFormat);
+        printer->setOutputFileName(printFile);
+        return true;
+    }
+
+    QString fileToPick;
+    QString filterToPick;
+    QString printFile;
+    QString offeredFilter;
+    int saveAsked = 0;
+    QStringList messages;
+    QStringList errors;
+};
+
+// Reads back the RTF that export writes: paragraphs with the colour of their
+// first character, and tables row by row from \cell and \row.
+class RtfReader {
+public:
+    explicit RtfReader(const std::string& rtf) : rtf_(rtf) { parse(); }
+    const std::vector<report::Entry>& entries() const { return entries_; }
+
+private:
+    struct State {
+        bool skip = false;
+        bool colorTable = false;
+        int color = 0;
+    };
+
+    void parse() {
+        std::vector<State> stack = {State{}};
+        for (std::size_t at = 0; at < rtf_.size();) {
+            const char c = rtf_[at];
+            if (c == '{') {
+                stack.push_back(stack.back());
+                ++at;
+            } else if (c == '}') {
+                stack.pop_back();
+                ++at;
+            } else if (c == '\\') {
+                at = controlWord(at + 1, stack.back());
+            } else if (c == '\r' || c == '\n') {
+                ++at;
+            } else {
+                text(QString(QChar(c)), stack.back());
+                ++at;
+            }
+        }
+        endTable();
+    }
+
+    std::size_t controlWord(std::size_t at, State& state) {
+        if (!std::isalpha(static_cast<unsigned char>(rtf_[at]))) {
+            if (rtf_[at] == '*') {
+                state.skip = true;
+            } else {
+                text(QString(QChar(rtf_[at])), state);
+            }
+            return at + 1;
+        }
+        std::size_t end = at;
+        while (std::isalpha(static_cast<unsigned char>(rtf_[end]))) {
+            ++end;
+        }
+        const std::string word = rtf_.substr(at, end - at);
+        std::size_t digits = end;
+        if (rtf_[digits] == '-') {
+            ++digits;
+        }
+        while (std::isdigit(static_cast<unsigned char>(rtf_[digits]))) {
+            ++digits;
+        }
+        const int number = digits > end ? std::stoi(rtf_.substr(end, digits - end)) : 0;
+        end = rtf_[digits] == ' ' ? digits + 1 : digits;
+        return apply(word, number, end, state);
+    }
+
+    std::size_t apply(const std::string& word, int number, std::size_t end, State& state) {
+        if (word == "fonttbl" || word == "info" || word == "stylesheet") {
+            state.skip = true;
+        } else if (word == "colortbl") {
+            state.colorTable = true;
+            state.skip = true;
+        } else if (state.colorTable) {
+            colorPart(word, number);
+        } else if (word == "cf") {
+            state.color = number;
+        } else if (word == "u") {
+            text(QString(QChar(static_cast<char16_t>(number))), state);
+            return end + 1;  // the fallback character
+        } else if (word == "par") {
+            endTable();
+            endParagraph(state);
+        } else if (word == "cell") {
+            cells_.push_back(paragraph_.toStdString());
+            paragraph_.clear();
+        } else if (word == "row") {
+            rows_.push_back(std::exchange(cells_, {}));
+        }
+        return end;
+    }
+
+    void colorPart(const std::string& word, int number) {
+        const int shift = word == "red" ? 0 : word == "green" ? 8 : word == "blue" ? 16 : -1;
+        if (shift >= 0) {
+            pending_ |= static_cast<report::Color>(number) << shift;
+        }
+    }
+
+    void text(const QString& piece, const State& state) {
+        if (state.colorTable && piece == ";") {
+            colors_.push_back(pending_);
+            pending_ = 0;
+            return;
+        }
+        if (state.skip) {
+            return;
+        }
+        if (paragraph_.isEmpty()) {
+            paragraphColor_ = state.color;
+        }
+        paragraph_ += piece;
+    }
+
+    void endParagraph(const State& state) {
+        report::Entry entry;
+        entry.text = paragraph_.toStdString();
+        const int index = paragraph_.isEmpty() ? state.color : paragraphColor_;
+        entry.color = index < static_cast<int>(colors_.size()) ? colors_[index] : 0;
+        entries_.push_back(entry);
+        paragraph_.clear();
+    }
+
+    void endTable() {
+        if (rows_.empty()) {
+            return;
+        }
+        report::Entry entry;
+        entry.kind = report::Entry::Kind::Table;
+        entry.table = std::exchange(rows_, {});
+        entries_.push_back(entry);
+    }
+
+    const std::string rtf_;
+    std::vector<report::Color> colors_;  // index 0 is the automatic colour
+    report::Color pending_ = 0;
+    QString paragraph_;
+    int paragraphColor_ = 0;
+    std::vector<std::string> cells_;
+    report::Table rows_;
+    std::vector<report::Entry> entries_;
+};
+
+std::string readFile(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        return {};
+    }
+    return file.readAll().toStdString();
+}
+
+const report::Table kGrid = {{"", "Продукт 1", "Продукт 2"}, {"Размер партии", "100", " -"}};
+
+class ReportExport : public ::testing::Test {
+protected:
+    ReportExport() {
+        pane.setDialogs(&dialogs);
+        pane.AddColoredLine("Исходные данные:", report::clBlack);
+        pane.AddColoredLine("", report::clBlack);
+        pane.AddColoredLine("Таблица размеров партий продуктов [кг]:", report::clBlack);
+        pane.insertTable(kGrid);
+        pane.AddColoredLine("", report::clBlack);
+        pane.AddColoredLine("Решение было не найдено", report::clRed);
+        pane.AddColoredLine("{braces} and \\backslash", report::clBlack);
+    }
+
+    QString pathOf(const QString& name) const { return QDir(folder.path()).filePath(name); }
+
+    QTemporaryDir folder;
+    ScriptedDialogs dialogs;
+    RichEdit pane;
+};
+
+TEST_F(ReportExport, RtfReadsBackWithTextColoursAndTables) {
+    dialogs.fileToPick = pathOf("report.rtf");
+    pane.saveReport();
+    ASSERT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join('\n').toStdString();
+    const RtfReader reader(readFile(pathOf("report.rtf")));
+    EXPECT_EQ(report::toJsonl(reader.entries()), report::toJsonl(pane.entries()));
+    ASSERT_EQ(reader.entries().size(), 7u);
+    EXPECT_EQ(reader.entries()[3].table, kGrid);
+    EXPECT_EQ(reader.entries()[5].color, report::clRed);
+}
+
+TEST_F(ReportExport, RtfFollowsTheUsersEdits) {
+    QTextCursor cursor = pane.textCursor();
+    cursor.movePosition(QTextCursor::End);
+    cursor.insertText("\nadded by hand");
+    dialogs.fileToPick = pathOf("report.rtf");
+    pane.saveReport();
+    const RtfReader reader(readFile(pathOf("report.rtf")));
+    ASSERT_FALSE(reader.entries().empty());
+    EXPECT_EQ(reader.entries().back().text, "added by hand");
+}
+
+struct SaveCase {
+    const char* name;
+    const char* picked;  // file name typed in the dialog
+    int filter;          // index of the filter chosen in the dialog
+    const char* written;
+    const char* startsWith;
+};
+
+class ReportSaveAs : public ReportExport, public ::testing::WithParamInterface<SaveCase> {};
+
+TEST_P(ReportSaveAs, WritesTheFormatOfTheSuffixOrTheFilter) {
+    const SaveCase& c = GetParam();
+    dialogs.fileToPick = pathOf(c.picked);
+    dialogs.filterToPick = reportexport::fileFilter().split(";;").at(c.filter);
+    pane.saveReport();
+    EXPECT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join('\n').toStdString();
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList{c.written});
+    EXPECT_EQ(readFile(pathOf(c.written)).rfind(c.startsWith, 0), 0u);
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Formats, ReportSaveAs, ::testing::Values(
+    SaveCase{"RtfByFilter",         "report",      0, "report.rtf",     "{\\rtf1"},
+    SaveCase{"OdtByFilter",         "report",      1, "report.odt",     "PK"},
+    SaveCase{"PdfByFilter",         "report",      2, "report.pdf",     "%PDF"},
+    SaveCase{"SuffixWinsOverFilter", "report.pdf", 0, "report.pdf",     "%PDF"},
+    SaveCase{"SuffixInCapitals",    "REPORT.ODT",  0, "REPORT.ODT",     "PK"},
+    SaveCase{"OtherSuffixIsKept",   "report.txt",  0, "report.txt.rtf", "{\\rtf1"}),
+    [](const ::testing::TestParamInfo<SaveCase>& info) { return std::string(info.param.name); });
+// clang-format on
+
+TEST_F(ReportExport, DialogOffersRtfOdtAndPdf) {
+    pane.saveReport();
+    EXPECT_EQ(dialogs.saveAsked, 1);
+    EXPECT_EQ(dialogs.offeredFilter.split(";;").size(), 3);
+    EXPECT_TRUE(dialogs.offeredFilter.contains("*.rtf"));
+    EXPECT_TRUE(dialogs.offeredFilter.contains("*.odt"));
+    EXPECT_TRUE(dialogs.offeredFilter.contains("*.pdf"));
+}
+
+TEST_F(ReportExport, CancelledSaveWritesNothing) {
+    pane.saveReport();
+    EXPECT_TRUE(QDir(folder.path()).entryList(QDir::Files).isEmpty());
+    EXPECT_TRUE(dialogs.errors.isEmpty());
+}
+
+TEST_F(ReportExport, RefusedSaveShowsOneErrorNamingTheFile) {
+    const QString path = pathOf("missing/report.rtf");
+    dialogs.fileToPick = path;
+    pane.saveReport();
+    ASSERT_EQ(dialogs.errors.size(), 1);
+    EXPECT_TRUE(dialogs.errors.front().contains(QDir::toNativeSeparators(path)));
+    EXPECT_FALSE(QFile::exists(path));
+}
+
+TEST_F(ReportExport, SaveLeavesTheReportAsItWas) {
+    const std::string before = report::toJsonl(pane.entries());
+    dialogs.fileToPick = pathOf("report.odt");
+    pane.saveReport();
+    EXPECT_EQ(report::toJsonl(pane.entries()), before);
+}
+
+TEST_F(ReportExport, PrintPaintsThePagesOnThePrinterChosen) {
+    dialogs.printFile = pathOf("printed.pdf");
+    pane.printReport();
+    EXPECT_EQ(readFile(pathOf("printed.pdf")).rfind("%PDF", 0), 0u);
+}
+
+TEST_F(ReportExport, CancelledPrintPrintsNothing) {
+    pane.printReport();
+    EXPECT_TRUE(QDir(folder.path()).entryList(QDir::Files).isEmpty());
+}
+
+TEST_F(ReportExport, ContextMenuOffersEditingThenSaveAndPrint) {
+    const std::unique_ptr<QMenu> menu(pane.createReportMenu());
+    QStringList texts;
+    QStringList names;
+    for (const QAction* action : menu->actions()) {
+        if (!action->isSeparator()) {
+            texts << action->text();
+            names << action->objectName();
+        }
+    }
+    EXPECT_TRUE(names.contains("edit-copy"));
+    EXPECT_TRUE(names.contains("select-all"));
+    ASSERT_GE(texts.size(), 2);
+    EXPECT_EQ(texts.at(texts.size() - 2), QString::fromUtf8("Сохранить отчет…"));
+    EXPECT_EQ(texts.last(), QString::fromUtf8("Печать…"));
+    dialogs.fileToPick = pathOf("from-menu.rtf");
+    menu->actions().at(menu->actions().size() - 2)->trigger();
+    EXPECT_TRUE(QFile::exists(pathOf("from-menu.rtf")));
+}
+
+TEST(ReportExportWithoutDialogs, SaveAndPrintAreDisabled) {
+    RichEdit pane;
+    const std::unique_ptr<QMenu> menu(pane.createReportMenu());
+    const QList<QAction*> actions = menu->actions();
+    ASSERT_GE(actions.size(), 2);
+    EXPECT_FALSE(actions.at(actions.size() - 2)->isEnabled());
+    EXPECT_FALSE(actions.last()->isEnabled());
+}
+
+}  // namespace
