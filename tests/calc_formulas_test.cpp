@@ -211,7 +211,7 @@ TEST_P(FiveDecimalTest, ComparesAtFiveDecimals) {
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(Comparisons, FiveDecimalTest, ::testing::Values(
     FiveDecimalCase{"DoubleAgainstTypedLimit", static_cast<double>(0.8L), 0.8L,          false, false},
-    FiveDecimalCase{"QuotientAgainstTank",     0.5L,                      0.45L / 0.9L,  false, false},
+    FiveDecimalCase{"QuotientAgainstTank",     0.5L,                      0.45 / 0.9L,   false, false},
     FiveDecimalCase{"OneStepBelow",            0.79999L,                  0.8L,          true,  false},
     FiveDecimalCase{"OneStepAbove",            0.80001L,                  0.8L,          false, true},
     FiveDecimalCase{"HalfStepTiesToEven",      0.800005L,                 0.8L,          false, false},
@@ -340,7 +340,7 @@ TEST_P(CapacitySizeTest, TakesTheFirstLargeEnoughTank) {
 INSTANTIATE_TEST_SUITE_P(Selection, CapacitySizeTest, ::testing::Values(
     CapacitySizeCase{"FirstLargeEnough",     1.6L,  0.5L, 0.8L, {1, 1.5L, 3, 4}, 3},
     CapacitySizeCase{"ExactQuotientTaken",   1.6L,  0.5L, 0.8L, {1, 2, 3},       2},
-    CapacitySizeCase{"EqualAsPrinted",       0.45L, 0.1L, 0.9L, {0.4L, 0.5L},    0.5L},
+    CapacitySizeCase{"EqualAsPrinted",       0.45,  0.1L, 0.9L, {0.4L, 0.5L},    0.5L},  // a 64-bit volume
     CapacitySizeCase{"TooLargeNotRefused",   0.1L,  0.5L, 0.8L, {10, 1},         10},
     CapacitySizeCase{"NoneLargeEnough",      1.6L,  0.5L, 0.8L, {1, 1.5L},       0}),
     [](const auto& info) { return std::string(info.param.name); });
