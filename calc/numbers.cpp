@@ -190,7 +190,7 @@ std::string numberToText(long double value, char decimalSeparator) {
 }
 
 std::int32_t roundToInt32(long double value) {
-    const long double rounded = std::nearbyint(value);
+    const long double rounded = std::rint(value);
     if (!(rounded >= std::numeric_limits<std::int32_t>::min() &&
           rounded <= std::numeric_limits<std::int32_t>::max())) {
         throw PlatformError("Invalid floating point operation");
