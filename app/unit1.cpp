@@ -123,7 +123,13 @@ TForm1::TForm1(Dialogs* dialogs, char decimalSeparator, QWidget* parent)
     FormCreate();
 }
 
-TForm1::~TForm1() = default;
+// An open cell editor commits into the model when it loses focus, so the
+// widgets go while the model is still there (QWidget's own destructor runs
+// after the members are gone).
+TForm1::~TForm1() {
+    disconnect(qApp, nullptr, this, nullptr);
+    delete takeCentralWidget();
+}
 
 // The model ran its own creation steps (counts, headers, the first rows);
 // here the widgets are laid out and filled from it.

@@ -1,0 +1,208 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QPalette>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QSpinBox>
+#include <QStyle>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "app/obsidianstyle.h"
+#include "app/richedit.h"
+#include "tests/gui/windowfixture.h"
+
+namespace {
+
+class CommandTest : public WindowTest {
+protected:
+    void SetUp() override {
+        WindowTest::SetUp();
+        ASSERT_TRUE(folder.isValid());
+    }
+
+    QString pathIn(const char* name) const { return QDir(folder.path()).filePath(name); }
+
+    static QByteArray readAll(const QString& path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    static void writeAll(const QString& path, const QByteArray& bytes) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+
+    QString report() const { return find<RichEdit>("RichEdit1")->toPlainText(); }
+
+    void openExample(const char* name) {
+        dialogs.openName = QStringLiteral(KALMENO_SOURCE_DIR "/examples/%1").arg(name);
+        window->N4Click();
+        ASSERT_TRUE(dialogs.errors.empty());
+    }
+
+    QTemporaryDir folder;
+};
+
+TEST_F(CommandTest, SaveAppendsIniOnceAndUsesTheIniFilter) {
+    find<QSpinBox>("SpinEdit3")->setValue(2);
+    typeIntoCell(grid("StringGrid1"), 1, 2, "1500");
+    dialogs.saveName = pathIn("plant");
+    window->N3Click();
+    dialogs.saveName = pathIn("other.ini");
+    window->N3Click();
+    EXPECT_EQ(dialogs.saveFilters, (std::vector<QString>{".ini (*.ini)", ".ini (*.ini)"}));
+    EXPECT_TRUE(dialogs.errors.empty());
+    const QByteArray saved = readAll(pathIn("plant.ini"));
+    EXPECT_TRUE(saved.contains("[Step1]\r\nNumbOfProd=2\r\n")) << saved.constData();
+    EXPECT_TRUE(saved.contains("1_2=1500")) << saved.constData();
+    EXPECT_TRUE(QFile::exists(pathIn("other.ini")));
+    EXPECT_FALSE(QFile::exists(pathIn("other.ini.ini")));
+}
+
+TEST_F(CommandTest, CancelledDialogsChangeNothing) {
+    window->N3Click();
+    window->N4Click();
+    EXPECT_TRUE(QDir(folder.path()).isEmpty());
+    EXPECT_EQ(dialogs.openFilters, (std::vector<QString>{QString()}));
+    EXPECT_TRUE(dialogs.errors.empty());
+    EXPECT_EQ(find<QSpinBox>("SpinEdit3")->value(), 1);
+}
+
+TEST_F(CommandTest, RefusedSaveShowsTheErrorNamingTheFileAndNothingElse) {
+    typeIntoCell(grid("StringGrid1"), 1, 1, "1000");
+    dialogs.saveName = pathIn("missing-folder/plant");
+    window->N3Click();
+    ASSERT_EQ(dialogs.errors.size(), 1u);
+    EXPECT_TRUE(dialogs.errors[0].contains(pathIn("missing-folder/plant.ini")))
+        << dialogs.errors[0].toStdString();
+    EXPECT_TRUE(dialogs.messages.empty());
+    EXPECT_EQ(currentPage(), "TabSheet1");
+    EXPECT_EQ(cell(grid("StringGrid1"), 1, 1), "1000");
+}
+
+TEST_F(CommandTest, OpenRefreshesCountsGridsAndRows) {
+    const QString file = pathIn("three.ini");
+    writeAll(file,
+             "[Step1]\r\nNumbOfProd=3\r\n[BatchSize]\r\n1_3=2150\r\n[Step3]\r\nNumbOfApp=4\r\n"
+             "NumbOfcapacity=5\r\n[App]\r\n4_1=3100\r\n[Heat]\r\ncheck_1=1\r\ntb_1=20\r\n"
+             "[Cool]\r\nself_2=0,5\r\n");
+    find<RichEdit>("RichEdit1")->AddColoredLine("earlier report", report::clBlack);
+    showPage("TabSheet2");
+    dialogs.openName = file;
+    window->N4Click();
+    EXPECT_EQ(find<QSpinBox>("SpinEdit3")->value(), 3);
+    EXPECT_EQ(find<QSpinBox>("SpinEdit1")->value(), 4);
+    EXPECT_EQ(find<QSpinBox>("SpinEdit2")->value(), 5);
+    EXPECT_EQ(cell(grid("StringGrid1"), 1, 3), "2150");
+    EXPECT_EQ(cell(grid("StringGrid13"), 0, 3), "Продукт 3");
+    EXPECT_EQ(cell(grid("Apparatus"), 4, 1), "3100");
+    EXPECT_EQ(grid("Capacity")->model()->columnCount(), 6);
+    ASSERT_EQ(rowChecks("ScrollBox1").size(), 3u);
+    EXPECT_TRUE(rowChecks("ScrollBox1")[1]->isChecked());
+    EXPECT_EQ(enabledStates(rowEdits("ScrollBox1", 1)),
+              (std::vector<bool>{true, true, true, false}));
+    EXPECT_EQ(rowEdits("ScrollBox1", 1)[0]->text(), "20");
+    EXPECT_EQ(rowEdits("ScrollBox2", 2)[3]->text(), "0,5");
+    EXPECT_EQ(currentPage(), "TabSheet2");
+    EXPECT_EQ(report(), "earlier report");
+}
+
+TEST_F(CommandTest, OpenWithFewerProductsDropsRows) {
+    find<QSpinBox>("SpinEdit3")->setValue(4);
+    const QString file = pathIn("one.ini");
+    writeAll(file, "[Step1]\nNumbOfProd=1\n[Heat]\ncheck_0=1\n");
+    dialogs.openName = file;
+    window->N4Click();
+    EXPECT_EQ(rowChecks("ScrollBox1").size(), 1u);
+    EXPECT_EQ(rowChecks("ScrollBox2").size(), 1u);
+    EXPECT_EQ(grid("StringGrid5")->model()->rowCount(), 2);
+    EXPECT_TRUE(rowChecks("ScrollBox1")[0]->isChecked());
+}
+
+TEST_F(CommandTest, SavedProjectOpensIntoAFreshWindowAsItWas) {
+    find<QSpinBox>("SpinEdit3")->setValue(2);
+    typeIntoCell(grid("StringGrid14"), 2, 2, "0,6;0,9");
+    rowChecks("ScrollBox2")[1]->click();
+    QTest::keyClicks(rowEdits("ScrollBox2", 1)[2], "15");
+    dialogs.saveName = pathIn("round");
+    window->N3Click();
+
+    FakeDialogs otherDialogs;
+    TForm1 other(&otherDialogs, ',');
+    otherDialogs.openName = pathIn("round.ini");
+    other.N4Click();
+    EXPECT_EQ(other.model().SpinEdit3(), 2);
+    EXPECT_EQ(other.model().StringGrid14.Cells(2, 2), "0,6;0,9");
+    EXPECT_TRUE(other.model().rowListCool[1].check);
+    EXPECT_EQ(other.model().rowListCool[1].agentTemp, "15");
+}
+
+TEST_F(CommandTest, CalculateWithEmptyInputsShowsTheFirstMessageAndWritesNothing) {
+    showPage("TabSheet3");
+    find<QPushButton>("Расчитать")->click();
+    EXPECT_EQ(dialogs.messages, (std::vector<QString>{"Таблица \"Размеры партиий продуктов\" "
+                                                      "заполнена неверно или неполностью"}));
+    EXPECT_TRUE(dialogs.errors.empty());
+    EXPECT_EQ(report(), "");
+}
+
+TEST_F(CommandTest, CalculateAppendsReportsUntilCleared) {
+    openExample("demo.ini");
+    showPage("TabSheet3");
+    find<QPushButton>("Расчитать")->click();
+    ASSERT_TRUE(dialogs.messages.empty());
+    ASSERT_TRUE(dialogs.errors.empty());
+    const QString once = report();
+    EXPECT_TRUE(once.startsWith("Исходные данные:")) << once.left(200).toStdString();
+    find<QPushButton>("Расчитать")->click();
+    EXPECT_EQ(report().count("Исходные данные:"), 2);
+    find<QPushButton>("Button1")->click();
+    EXPECT_EQ(report(), "");
+}
+
+TEST_F(CommandTest, FailedConversionShowsTheErrorBoxAndKeepsEarlierLines) {
+    openExample("demo.ini");
+    find<RichEdit>("RichEdit1")->AddColoredLine("earlier report", report::clBlack);
+    window->model().StringGrid2.setCell(1, 1, "1,1,1");
+    window->РасчитатьClick();
+    EXPECT_EQ(dialogs.errors,
+              (std::vector<QString>{"'1,1,1' is not a valid floating point value"}));
+    EXPECT_TRUE(dialogs.messages.empty());
+    EXPECT_TRUE(report().startsWith("earlier report"));
+}
+
+TEST_F(CommandTest, AboutNamesTheProgramAndItsVersion) {
+    window->N2Click();
+    ASSERT_EQ(dialogs.abouts.size(), 1u);
+    EXPECT_EQ(dialogs.abouts[0].title, "О приложении");
+    EXPECT_TRUE(dialogs.abouts[0].text.contains(QRegularExpression("Kalmeno \\d+\\.\\d+")))
+        << dialogs.abouts[0].text.toStdString();
+}
+
+TEST_F(CommandTest, ExitClosesTheWindow) {
+    window->N6Click();
+    EXPECT_FALSE(window->isVisible());
+}
+
+TEST(VisualStyle, UnknownNameShowsTheErrorAndKeepsTheLook) {
+    FakeDialogs dialogs;
+    const QString before = QApplication::style()->name();
+    EXPECT_FALSE(applyVisualStyle("Granite", dialogs));
+    EXPECT_EQ(dialogs.errors, (std::vector<QString>{"Style 'Granite' not found"}));
+    EXPECT_EQ(QApplication::style()->name(), before);
+}
+
+TEST(VisualStyle, ObsidianIsADarkFusion) {
+    FakeDialogs dialogs;
+    ASSERT_TRUE(applyVisualStyle("Obsidian", dialogs));
+    EXPECT_TRUE(dialogs.errors.empty());
+    EXPECT_EQ(QApplication::style()->objectName(), "Obsidian");
+    EXPECT_LT(QApplication::palette().color(QPalette::Window).lightness(), 80);
+    EXPECT_GT(QApplication::palette().color(QPalette::WindowText).lightness(), 180);
+}
+
+}  // namespace
