@@ -1,6 +1,7 @@
 // Runs the real kalmeno-calc on the example projects, with a fixed locale.
 
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <fstream>
@@ -43,6 +44,11 @@ std::string shellQuoted(const std::string& text) {
     return quoted + "'";
 }
 
+// ctest runs the cases in parallel processes: a file name per process.
+std::string uniqueTempPath(const std::string& name) {
+    return ::testing::TempDir() + std::to_string(getpid()) + "_" + name;
+}
+
 struct CalcRun {
     int status = -1;
     std::string out;
@@ -52,7 +58,7 @@ struct CalcRun {
 // The locale variables of the test's own environment are removed; `locale`
 // holds the assignments the case wants instead (e.g. "LC_ALL=C").
 CalcRun runCalc(const std::vector<std::string>& args, const std::string& locale = "LC_ALL=C") {
-    const std::string errPath = ::testing::TempDir() + "kalmeno_cli_stderr.txt";
+    const std::string errPath = uniqueTempPath("kalmeno_cli_stderr.txt");
     std::string command =
         "env -u LC_ALL -u LC_NUMERIC -u LANG " + locale + " " + shellQuoted(KALMENO_CALC_BINARY);
     for (const std::string& arg : args) {
@@ -100,7 +106,7 @@ std::string editedExample(const std::string& name, const std::string& line,
     if (at != std::string::npos) {
         content.replace(at, line.size(), replacement);
     }
-    const std::string path = ::testing::TempDir() + "kalmeno_edited_" + name;
+    const std::string path = uniqueTempPath("kalmeno_edited_" + name);
     std::ofstream(path, std::ios::binary) << content;
     return path;
 }
@@ -180,7 +186,7 @@ TEST_P(ExampleFile, OpensWithItsCountsAndIsExactlyWhatSavingWrites) {
     EXPECT_EQ(form.rowListHeat.size(), static_cast<std::size_t>(c.products));
     EXPECT_EQ(form.StringGrid1.Cells(1, 1).empty(), false);
 
-    const std::string saved = ::testing::TempDir() + "kalmeno_resaved_" + c.file;
+    const std::string saved = uniqueTempPath("kalmeno_resaved_" + std::string(c.file));
     std::remove(saved.c_str());
     project::saveProject(form, saved);
     EXPECT_EQ(readFile(saved), readFile(example(c.file)));
