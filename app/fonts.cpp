@@ -9,28 +9,28 @@ namespace {
 const QString kTahoma = QStringLiteral("Tahoma");
 
 // Wine's free Tahoma (Debian package fonts-wine) covers Cyrillic and keeps
-// Tahoma's widths; fontconfig does not index its folder.
-const char* const kTahomaFiles[] = {
-    "/usr/share/wine/fonts/tahoma.ttf",
-    "/usr/share/wine/fonts/tahomabd.ttf",
-};
+// Tahoma's widths; fontconfig does not index its folder. The bold face is
+// only worth loading beside the regular one.
+const QString kWineTahoma = QStringLiteral("/usr/share/wine/fonts/tahoma.ttf");
+const QString kWineTahomaBold = QStringLiteral("/usr/share/wine/fonts/tahomabd.ttf");
+
+bool hasTahoma() {
+    return QFontDatabase::families().contains(kTahoma, Qt::CaseInsensitive);
+}
 
 }  // namespace
 
 void provideTahoma() {
-    if (QFontDatabase::families().contains(kTahoma, Qt::CaseInsensitive)) {
+    if (hasTahoma()) {
         return;
     }
-    for (const char* file : kTahomaFiles) {
-        if (QFile::exists(QString::fromLatin1(file))) {
-            QFontDatabase::addApplicationFont(QString::fromLatin1(file));
-        }
+    if (QFile::exists(kWineTahoma) && QFontDatabase::addApplicationFont(kWineTahoma) >= 0) {
+        QFontDatabase::addApplicationFont(kWineTahomaBold);
+        return;
     }
-    if (!QFontDatabase::families().contains(kTahoma, Qt::CaseInsensitive)) {
-        QFont::insertSubstitutions(
-            kTahoma, {QStringLiteral("DejaVu Sans Condensed"),
-                      QStringLiteral("Liberation Sans Narrow"), QStringLiteral("Arial")});
-    }
+    QFont::insertSubstitutions(
+        kTahoma, {QStringLiteral("DejaVu Sans Condensed"), QStringLiteral("Liberation Sans Narrow"),
+                  QStringLiteral("Arial")});
 }
 
 QFont windowFont() {

@@ -1,6 +1,7 @@
 #include <QApplication>
 #include <QStringList>
 #include <QTabWidget>
+#include <cstdio>
 
 #include "app/dialogs.h"
 #include "app/fonts.h"
@@ -9,16 +10,34 @@
 
 namespace {
 
+const QString kScreenshotFlag = QStringLiteral("--screenshot-page");
+
+// Boxes of an unattended screenshot run go to standard error, so that
+// nothing waits for a click.
+class PrintedDialogs : public QtDialogs {
+public:
+    void message(QWidget*, const QString& text) override { print("message", text); }
+    void error(QWidget*, const QString& text) override { print("error", text); }
+
+private:
+    static void print(const char* kind, const QString& text) {
+        std::fprintf(stderr, "%s: %s\n", kind, text.toUtf8().constData());
+    }
+};
+
 // Test aid, not for users: `--screenshot-page N FILE [PROJECT]` opens
-// PROJECT if given, shows page N (1..4), saves a picture of the window to
-// FILE and quits.
-int screenshot(TForm1& form1, const QStringList& args) {
-    const int at = static_cast<int>(args.indexOf(QStringLiteral("--screenshot-page")));
+// PROJECT and runs Calculate if a project is given, shows page N (1..4),
+// saves a picture of the window to FILE and quits.
+int screenshot(const QStringList& args) {
+    const auto at = args.indexOf(kScreenshotFlag);
     if (args.size() < at + 3) {
         return 2;
     }
+    PrintedDialogs dialogs;
+    TForm1 form1(&dialogs);
     if (args.size() > at + 3) {
         form1.openProject(args[at + 3]);
+        form1.РасчитатьClick();
     }
     auto* pages = form1.findChild<QTabWidget*>(QStringLiteral("PageControl1"));
     pages->setCurrentIndex(args[at + 1].toInt() - 1);
@@ -37,10 +56,10 @@ int main(int argc, char** argv) {
     provideTahoma();
     QtDialogs dialogs;
     applyVisualStyle(QStringLiteral("Obsidian"), dialogs);
-    TForm1 form1(&dialogs);
-    if (QApplication::arguments().contains(QStringLiteral("--screenshot-page"))) {
-        return screenshot(form1, QApplication::arguments());
+    if (QApplication::arguments().contains(kScreenshotFlag)) {
+        return screenshot(QApplication::arguments());
     }
+    TForm1 form1(&dialogs);
     form1.show();
     return QApplication::exec();
 }

@@ -14,6 +14,10 @@ public:
     // Fusion derives its outlines from the window colour, which leaves
     // edits, check boxes and radio buttons without a visible edge on a dark
     // palette; these are drawn with a light edge instead.
+    // Classic 13-pixel indicators with a small gap keep the check box
+    // captions within the classic widths.
+    int pixelMetric(PixelMetric metric, const QStyleOption* option = nullptr,
+                    const QWidget* widget = nullptr) const override;
     void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
                        const QWidget* widget = nullptr) const override;
 };
