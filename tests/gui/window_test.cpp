@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -342,6 +343,26 @@ TEST_F(WindowTest, RatioAndVariantGoIntoTheModel) {
     EXPECT_EQ(window->model().EditRatioV_H, "0,7");
     find<QRadioButton>("RadioGroup1Item1")->click();
     EXPECT_EQ(window->model().RadioGroup1, 1);
+}
+
+TEST_F(WindowTest, TabWalksTheRowsInProductOrderAfterTheCountGrew) {
+    find<QSpinBox>("SpinEdit3")->setValue(2);
+    showPage("TabSheet2");
+    const auto heat = rowChecks("ScrollBox1");
+    const auto cool = rowChecks("ScrollBox2");
+    const std::vector<QWidget*> expected = {heat[1],
+                                            rowEdits("ScrollBox1", 1)[3],
+                                            cool[0],
+                                            rowEdits("ScrollBox2", 0)[3],
+                                            cool[1],
+                                            rowEdits("ScrollBox2", 1)[3],
+                                            grid("StringGrid11")};
+    heat[0]->setFocus();
+    QTest::keyClick(heat[0], Qt::Key_Tab);  // to its self-heating time
+    for (QWidget* next : expected) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), next) << next->objectName().toStdString();
+    }
 }
 
 // ---- Page navigation ----
