@@ -321,7 +321,6 @@ void TForm1::buildPage4() {
     RichEdit1 = named(new RichEdit(TabSheet3), "RichEdit1", QStringLiteral("Отчет"));
     RichEdit1->setGeometry(0, 0, 705, 600);
     RichEdit1->setTabChangesFocus(true);
-    RichEdit1->setLineWrapMode(QTextEdit::NoWrap);
     RichEdit1->setDialogs(dialogs_);
     // The report is written in black and red, so it keeps a light paper
     // whatever the window's colours are.
