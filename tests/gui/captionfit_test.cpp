@@ -4,6 +4,7 @@
 #include <QFontMetrics>
 #include <QLabel>
 #include <QSpinBox>
+#include <ostream>
 
 #include "app/fonts.h"
 #include "app/obsidianstyle.h"
@@ -40,6 +41,10 @@ struct Neighbours {
     const char* label;
     const char* next;  // the widget to its right
 };
+
+void PrintTo(const Neighbours& n, std::ostream* out) {
+    *out << n.label << "<" << n.next;
+}
 
 class LabelFitTest : public CaptionFitTest, public ::testing::WithParamInterface<Neighbours> {};
 

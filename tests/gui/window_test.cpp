@@ -13,6 +13,7 @@
 #include <QSpinBox>
 #include <QTabBar>
 #include <QTest>
+#include <ostream>
 #include <string>
 
 #include "app/richedit.h"
@@ -73,6 +74,10 @@ struct CaptionCase {
     const char* widget;
     const char* text;
 };
+
+void PrintTo(const CaptionCase& c, std::ostream* out) {
+    *out << c.widget;
+}
 
 class CaptionTest : public WindowTest, public ::testing::WithParamInterface<CaptionCase> {};
 
@@ -143,6 +148,10 @@ struct CellCase {
     const char* text;
 };
 
+void PrintTo(const CellCase& c, std::ostream* out) {
+    *out << c.grid << "(" << c.col << "," << c.row << ")";
+}
+
 class HeaderTest : public WindowTest, public ::testing::WithParamInterface<CellCase> {};
 
 TEST_P(HeaderTest, ShowsItsText) {
@@ -186,6 +195,10 @@ struct GeometryCase {
     const char* widget;
     QRect geometry;
 };
+
+void PrintTo(const GeometryCase& c, std::ostream* out) {
+    *out << c.widget;
+}
 
 class GeometryTest : public WindowTest, public ::testing::WithParamInterface<GeometryCase> {};
 
