@@ -22,7 +22,7 @@ namespace {
 
 // Closes the descriptor when it goes out of scope.
 class FileDescriptor {
-  public:
+public:
     explicit FileDescriptor(int fd) : fd_(fd) {}
     FileDescriptor(const FileDescriptor&) = delete;
     FileDescriptor& operator=(const FileDescriptor&) = delete;
@@ -39,13 +39,13 @@ class FileDescriptor {
         return result;
     }
 
-  private:
+private:
     int fd_;
 };
 
 // Removes the temporary file unless the rename has taken it.
 class TemporaryFile {
-  public:
+public:
     explicit TemporaryFile(std::string path) : path_(std::move(path)) {}
     TemporaryFile(const TemporaryFile&) = delete;
     TemporaryFile& operator=(const TemporaryFile&) = delete;
@@ -57,7 +57,7 @@ class TemporaryFile {
     const std::string& path() const { return path_; }
     void release() { path_.clear(); }
 
-  private:
+private:
     std::string path_;
 };
 
