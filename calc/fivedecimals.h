@@ -5,9 +5,8 @@ namespace calc {
 // Comparisons of a computed value with a typed one at five decimals: each side
 // is multiplied by 100000 in long double and rounded to the nearest integer,
 // ties to even. Values that print alike then compare alike, whether they come
-// from a 64-bit formula result or an 80-bit typed limit. The comparison itself
-// leaves the floating-point flags as it found them, so it raises no fault of
-// its own.
+// from a 64-bit formula result or an 80-bit typed limit. The operands are
+// values already checked for faults, so the comparison raises none of its own.
 long double atFiveDecimals(long double x);
 
 bool lessAtFiveDecimals(long double a, long double b);
