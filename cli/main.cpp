@@ -7,7 +7,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -19,6 +18,7 @@
 #include "calc/records.h"
 #include "cli/options.h"
 #include "form/form.h"
+#include "project/inifile.h"
 #include "project/projectfile.h"
 #include "report/memoryreport.h"
 #include "report/writers.h"
@@ -50,13 +50,14 @@ char localeDecimalSeparator() {
     return QLocale(QString::fromStdString(name)).decimalPoint() == QStringLiteral(",") ? ',' : '.';
 }
 
+// The project loader's own reader: it opens without blocking, so a FIFO or a
+// device given by mistake cannot hang the program.
 bool isReadableFile(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file.is_open()) {
+    try {
+        return project::readExistingFile(path).has_value();
+    } catch (const project::SaveError&) {
         return false;
     }
-    file.peek();  // a directory opens but cannot be read
-    return !file.bad();
 }
 
 // How the command ended when it did not run to its end.
