@@ -32,7 +32,6 @@ public:
     void error(QWidget* parent, const QString& text) override;
     void about(QWidget* parent, const QString& title, const QString& text) override;
     QString openFileName(QWidget* parent, const QString& filter) override;
-    QString saveFileName(QWidget* parent, const QString& filter,
-                         QString* selectedFilter) override;
+    QString saveFileName(QWidget* parent, const QString& filter, QString* selectedFilter) override;
     bool choosePrinter(QWidget* parent, QPrinter* printer) override;
 };

@@ -7,7 +7,7 @@ namespace calc {
 // A rejected input: its message is shown in a modal message box with an OK
 // button, and the running command ends.
 class InputRejected : public std::runtime_error {
-  public:
+public:
     using std::runtime_error::runtime_error;
 };
 
@@ -15,7 +15,7 @@ class InputRejected : public std::runtime_error {
 // index out of range, a floating-point fault). It ends the running command
 // through the standard error box; report lines already written stay.
 class PlatformError : public std::runtime_error {
-  public:
+public:
     using std::runtime_error::runtime_error;
 };
 

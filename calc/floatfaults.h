@@ -6,7 +6,7 @@ namespace calc {
 // from traps or signals. Clear before a computation, check right after it and
 // before any report line that depends on it.
 class FloatFaults {
-  public:
+public:
     static void clear();
     // Throws PlatformError with "Floating point division by zero",
     // "Invalid floating point operation" or "Floating point overflow" when the

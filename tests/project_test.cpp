@@ -28,7 +28,7 @@ using project::SaveError;
 
 // A fresh folder per test, removed with everything in it.
 class TempFolder {
-  public:
+public:
     TempFolder() {
         std::string pattern = (fs::temp_directory_path() / "kalmeno-project-XXXXXX").string();
         path_ = ::mkdtemp(pattern.data());
@@ -50,7 +50,7 @@ class TempFolder {
         return result;
     }
 
-  private:
+private:
     std::string path_;
 };
 
@@ -186,7 +186,7 @@ std::vector<std::string> keysOfSection(const std::string& bytes, const std::stri
 }
 
 class ProjectFile : public testing::Test {
-  protected:
+protected:
     TempFolder folder;
     std::string plant = folder.file("plant.ini");
 };
@@ -582,7 +582,7 @@ TEST_F(ProjectFile, RefusesATargetThatIsAFolder) {
 }
 
 class ProjectFilePermissions : public ProjectFile {
-  protected:
+protected:
     void SetUp() override {
         if (runningAsRoot()) {
             GTEST_SKIP() << "permission bits do not stop root";
