@@ -1,6 +1,8 @@
 #include "app/richedit.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QContextMenuEvent>
+#include <QFontMetricsF>
 #include <QMenu>
 #include <QPrinter>
 #include <QScopedValueRollback>
@@ -59,12 +61,31 @@ report::Color colorOf(const QTextCharFormat& format) {
            static_cast<report::Color>(color.blue()) << 16;
 }
 
-QTextCharFormat lineFormat(report::Color color) {
+QTextCharFormat makeLineFormat(report::Color color) {
     QTextCharFormat format;
     format.setForeground(toQColor(color));
     format.setFontPointSize(10);
     format.setFontFamilies({QStringLiteral("MS Sans Serif")});
+    // Plain Cyrillic and Latin need no shaping; skipping it where the font
+    // allows makes laying out a long report markedly cheaper.
+    format.setFontStyleStrategy(QFont::PreferNoShaping);
     return format;
+}
+
+// The document looks a format up by its hash, which a format computes once;
+// reusing the same two objects for black and red lines saves that per line.
+const QTextCharFormat& lineFormat(report::Color color) {
+    static const QTextCharFormat black = makeLineFormat(report::clBlack);
+    static const QTextCharFormat red = makeLineFormat(report::clRed);
+    static thread_local QTextCharFormat other;
+    if (color == report::clBlack) {
+        return black;
+    }
+    if (color == report::clRed) {
+        return red;
+    }
+    other = makeLineFormat(color);
+    return other;
 }
 
 // Single black borders around every cell, every column 1900 twips wide
@@ -216,12 +237,40 @@ RichEdit::RichEdit(QWidget* parent) : QTextEdit(parent), writer_(document()) {
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     connect(document(), &QTextDocument::contentsChange, this, &RichEdit::onContentsChange);
+    lineHeight_ = QFontMetricsF(lineFormat(report::clBlack).font()).lineSpacing();
 }
 
 void RichEdit::AddColoredLine(std::string_view text, report::Color color) {
     openReportBlock();
+    if (reportCut_) {
+        return;
+    }
+    if (!roomFor(1)) {
+        cutReport();
+        return;
+    }
+    writeLine(text, color);
+}
+
+void RichEdit::setHeightLimit(qreal pixels) {
+    heightLimit_ = pixels;
+}
+
+// Every block counts as one line: table cells are counted one by one, which
+// errs on the safe side.
+bool RichEdit::roomFor(int blocks) const {
+    const int written = document()->blockCount() - blocksAtReportStart_ + blocks;
+    return heightAtReportStart_ + written * lineHeight_ <= heightLimit_;
+}
+
+void RichEdit::cutReport() {
+    reportCut_ = true;
+    writeLine(kReportCutLine, report::clRed);
+}
+
+void RichEdit::writeLine(std::string_view text, report::Color color) {
     const QScopedValueRollback<bool> own(writing_, true);
-    const QTextCharFormat format = lineFormat(color);
+    const QTextCharFormat& format = lineFormat(color);
     writer_.movePosition(QTextCursor::End);
     if (isEmptyPane(*document())) {
         writer_.setBlockFormat(QTextBlockFormat());
@@ -237,7 +286,15 @@ void RichEdit::AddColoredLine(std::string_view text, report::Color color) {
 }
 
 void RichEdit::insertTable(const report::Table& table) {
-    AddColoredLine(report::kTablePlaceholder, report::clBlack);
+    openReportBlock();
+    const int cells = static_cast<int>(table.size()) * columnCount(table);
+    if (!reportCut_ && !roomFor(cells + 2)) {
+        cutReport();
+    }
+    if (reportCut_) {
+        return;
+    }
+    writeLine(report::kTablePlaceholder, report::clBlack);
     const QScopedValueRollback<bool> own(writing_, true);
     const QString placeholder = tablePlaceholder();
     for (QTextCursor& at : std::exchange(placeholders_, {})) {
@@ -288,6 +345,10 @@ void RichEdit::openReportBlock() {
         return;
     }
     reportBlockOpen_ = true;
+    reportCut_ = false;
+    blocksAtReportStart_ = document()->blockCount();
+    heightAtReportStart_ = std::max(document()->documentLayout()->documentSize().height(),
+                                    blocksAtReportStart_ * lineHeight_);
     writer_.beginEditBlock();
     QTimer::singleShot(0, this, &RichEdit::endReport);
 }

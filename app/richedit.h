@@ -41,6 +41,16 @@ public:
     // Closes the edit block of the report being written, if one is open.
     void endReport();
 
+    // Qt's layout of a rich-text edit never returns once the document grows
+    // past about 8.4 million pixels (2^23). A report that would take the pane
+    // beyond `pixels` is cut short by one red line that asks the user to
+    // clear the pane; what the pane already holds stays. The default keeps a
+    // margin below Qt's limit: about two reports of the largest size.
+    void setHeightLimit(qreal pixels);
+    static constexpr qreal kDefaultHeightLimit = 7'500'000;
+    static constexpr const char* kReportCutLine =
+        "Отчет не помещается в поле: очистите поле и выполните расчет снова";
+
     // The context menu: the standard edit actions, then "Сохранить отчет…"
     // and "Печать…". The caller owns it.
     QMenu* createReportMenu();
@@ -62,6 +72,9 @@ protected:
 private:
     void openReportBlock();
     void closeReportBlock() const;
+    void writeLine(std::string_view text, report::Color color);
+    bool roomFor(int blocks) const;
+    void cutReport();
     void onContentsChange(int position, int charsRemoved, int charsAdded);
     void recordPlaceholders(int from, int to);
     void recordPlaceholdersIn(const QTextBlock& block);
@@ -80,4 +93,11 @@ private:
     // the cursors follow later edits, so no search of the whole report is
     // ever needed.
     std::vector<QTextCursor> placeholders_;
+
+    qreal heightLimit_ = kDefaultHeightLimit;
+    qreal lineHeight_ = 0;
+    // The pane's height and block count when the current report began.
+    qreal heightAtReportStart_ = 0;
+    int blocksAtReportStart_ = 0;
+    bool reportCut_ = false;
 };

@@ -9,6 +9,7 @@
 #include <QTextDocument>
 #include <QTextFrame>
 #include <QTextTable>
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -325,6 +326,40 @@ TEST_F(PaneTest, AReportReachesTheViewAsOneChange) {
     run(pane, {line("next report")});
     pane.endReport();
     EXPECT_EQ(changes, 2);
+}
+
+int countLines(const std::vector<report::Entry>& entries, const std::string& text) {
+    return static_cast<int>(std::count_if(entries.begin(), entries.end(),
+                                          [&](const report::Entry& e) { return e.text == text; }));
+}
+
+// Qt's layout hangs on documents taller than about 2^23 pixels; a report that
+// would pass the pane's limit is cut short, visibly, and the pane stays usable.
+TEST_F(PaneTest, ReportBeyondTheHeightLimitIsCutWithARedLine) {
+    pane.setHeightLimit(400);
+    std::vector<Step> first(10, line("first"));
+    run(pane, first);
+    pane.endReport();
+    std::vector<Step> second(40, line("second"));
+    second.insert(second.begin() + 5, table(kSmall));
+    run(pane, second);
+    const std::vector<report::Entry> entries = pane.entries();
+    EXPECT_EQ(countLines(entries, "first"), 10);
+    EXPECT_GT(countLines(entries, "second"), 0);
+    EXPECT_LT(countLines(entries, "second"), 40);
+    EXPECT_EQ(countLines(entries, RichEdit::kReportCutLine), 1);
+    EXPECT_EQ(entries.back().text, RichEdit::kReportCutLine);
+    EXPECT_EQ(entries.back().color, clRed);
+
+    pane.clear();
+    run(pane, first);
+    EXPECT_EQ(dump(pane.entries()), dump(first));
+}
+
+TEST_F(PaneTest, TableThatWouldPassTheLimitIsNotStarted) {
+    pane.setHeightLimit(300);
+    run(pane, {line("a"), table(kWide), line("b")});
+    EXPECT_EQ(dump(pane.entries()), dump({line("a"), line(RichEdit::kReportCutLine, clRed)}));
 }
 
 TEST_F(PaneTest, UndoTakesBackAWholeReport) {
