@@ -5,6 +5,8 @@
 #include <QFile>
 #include <QMenu>
 #include <QPrinter>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <memory>
 #include <string>
@@ -238,6 +240,30 @@ TEST_F(ReportExport, RtfFollowsTheUsersEdits) {
     const RtfReader reader(readFile(pathOf("report.rtf")));
     ASSERT_FALSE(reader.entries().empty());
     EXPECT_EQ(reader.entries().back().text, "added by hand");
+}
+
+// The RTF opens in a word processor with its table and its red line. Runs
+// where LibreOffice is installed.
+TEST_F(ReportExport, LibreOfficeReadsTheRtfWithTheTableAndTheRedLine) {
+    const QString office = QStandardPaths::findExecutable("soffice");
+    if (office.isEmpty()) {
+        GTEST_SKIP() << "LibreOffice is not installed";
+    }
+    dialogs.fileToPick = pathOf("report.rtf");
+    pane.saveReport();
+    QProcess convert;
+    convert.start(
+        office, {"--headless", "-env:UserInstallation=file://" + pathOf("profile"), "--convert-to",
+                 "html", "--outdir", folder.path(), pathOf("report.rtf")});
+    ASSERT_TRUE(convert.waitForFinished(180000));
+    const std::string html = readFile(pathOf("report.html"));
+    std::size_t tables = 0;
+    for (std::size_t at = html.find("<table"); at != std::string::npos;
+         at = html.find("<table", at + 1)) {
+        ++tables;
+    }
+    EXPECT_EQ(tables, 1u);
+    EXPECT_NE(html.find("color=\"#ff0000\""), std::string::npos);
 }
 
 struct SaveCase {
