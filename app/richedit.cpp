@@ -260,7 +260,7 @@ void RichEdit::setHeightLimit(qreal pixels) {
 // errs on the safe side.
 bool RichEdit::roomFor(int blocks) const {
     const int written = document()->blockCount() - blocksAtReportStart_ + blocks;
-    return heightAtReportStart_ + written * lineHeight_ <= heightLimit_;
+    return heightAtReportStart_ + written * heightPerBlock_ <= heightLimit_;
 }
 
 void RichEdit::cutReport() {
@@ -349,6 +349,8 @@ void RichEdit::openReportBlock() {
     blocksAtReportStart_ = document()->blockCount();
     heightAtReportStart_ = std::max(document()->documentLayout()->documentSize().height(),
                                     blocksAtReportStart_ * lineHeight_);
+    // Lines that wrap in a narrow pane take more room than one line each.
+    heightPerBlock_ = std::max(lineHeight_, heightAtReportStart_ / blocksAtReportStart_);
     writer_.beginEditBlock();
     QTimer::singleShot(0, this, &RichEdit::endReport);
 }

@@ -99,5 +99,6 @@ private:
     // The pane's height and block count when the current report began.
     qreal heightAtReportStart_ = 0;
     int blocksAtReportStart_ = 0;
+    qreal heightPerBlock_ = 0;
     bool reportCut_ = false;
 };

@@ -6,16 +6,12 @@
 // holds.
 
 #include <malloc.h>
-#include <sys/resource.h>
-#include <unistd.h>
-
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QTextDocument>
 #include <QTextFrame>
 #include <QTextTable>
 #include <array>
-#include <cstdio>
 #include <string>
 
 #include <benchmark/benchmark.h>
@@ -190,19 +186,6 @@ double heapInUseMegabytes() {
     return static_cast<double>(info.uordblks + info.hblkhd) / (1024.0 * 1024.0);
 }
 
-double residentMegabytes() {
-    long pages = 0;
-    long resident = 0;
-    if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
-        if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2) {
-            resident = 0;
-        }
-        std::fclose(statm);
-    }
-    return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) /
-           (1024.0 * 1024.0);
-}
-
 // The largest report has its 9 iterations and its 12 tables, the 9 product
 // tables of 51 rows among them.
 bool isLargestReport(const ShownPane& shown, int reports) {
@@ -247,12 +230,10 @@ void BM_ReportLargestEmptyPane(benchmark::State& state) {
 void holdLargestReports(ShownPane& shown, int count, benchmark::State& state) {
     const form::Form form = largestForm();
     const double heapBefore = heapInUseMegabytes();
-    const double residentBefore = residentMegabytes();
     for (int i = 0; i < count; ++i) {
         shown.calculate(form);
     }
     state.counters["heap_mb_per_report"] = (heapInUseMegabytes() - heapBefore) / count;
-    state.counters["rss_mb_per_report"] = (residentMegabytes() - residentBefore) / count;
 }
 
 // One more Calculate into a pane that already holds largest reports, taken
