@@ -131,7 +131,10 @@ std::string jsonTable(const Table& table) {
     for (std::size_t row = 0; row < table.size(); ++row) {
         out += row == 0 ? "[" : ",[";
         for (std::size_t col = 0; col < table[row].size(); ++col) {
-            out += (col == 0 ? "" : ",") + jsonString(table[row][col]);
+            if (col != 0) {
+                out += ',';
+            }
+            out += jsonString(table[row][col]);
         }
         out += "]";
     }
