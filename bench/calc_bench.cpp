@@ -1,16 +1,22 @@
-// The whole Calculate command at the largest input the window allows: 50
-// products, 20 apparatus, 20 measuring tanks, and corrections that chase each
-// other through all 9 iterations.
+// The whole Calculate command into a report held in memory, at the largest
+// input the window allows (examples/largest.ini: 50 products, 20 apparatus,
+// 20 measuring tanks, all 9 iterations without a solution), and at a
+// generated input of the same size in which every product is corrected in
+// every iteration: each correction re-checks all products, so that report
+// grows with the square of the product count and shows the worst case.
 
+#include <malloc.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
 #include <array>
 #include <cstdio>
+#include <exception>
 #include <string>
 
 #include <benchmark/benchmark.h>
 
+#include "bench/largestproject.h"
 #include "calc/calculate.h"
 #include "calc/records.h"
 #include "form/form.h"
@@ -33,7 +39,7 @@ struct ProductInputs {
 };
 
 // Three products whose corrections never settle; repeated up to 50 products
-// they keep every iteration busy.
+// they keep every product correcting in every iteration.
 // clang-format off
 constexpr std::array<ProductInputs, 3> kPattern = {{
     {"2050", "1070", "1300", {"0,62", "0,62", "0,6"}, {"0,2",  "0,85"}, "325", "1", {"2700", "500"},
@@ -85,7 +91,7 @@ void fillProduct(form::Form& form, int row, const ProductInputs& p) {
                            : form::HeatRow{false, "", "", "", "1,5"};
 }
 
-form::Form largestForm() {
+form::Form everyProductCorrectsForm() {
     form::Form form(',');
     form.setSpinEdit3(form::kMaxProducts);
     form.setSpinEdit1(form::kMaxSeries);
@@ -130,40 +136,86 @@ double residentKilobytes() {
     return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / 1024.0;
 }
 
+// The whole process's peak so far, earlier benchmarks of the run included.
 double peakResidentKilobytes() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     return static_cast<double>(usage.ru_maxrss);  // kilobytes on Linux
 }
 
-void BM_CalculateLargest(benchmark::State& state) {
-    const form::Form form = largestForm();
-    calc::CalcState calcState;  // reused run after run, as the window does
-    {
-        report::MemoryReport check;
+// One untimed Calculate: the input must still run all 9 iterations, or the
+// figures would measure a smaller case. Returns the report's entry count, 0
+// when the benchmark was skipped.
+std::size_t checkedEntryCount(benchmark::State& state, const form::Form& form,
+                              calc::CalcState& calcState) {
+    report::MemoryReport check;
+    try {
         calc::calculate(form, calcState, check, ',');
-        if (!ranAllIterations(check)) {
-            state.SkipWithError("the input no longer runs all 9 iterations");
-            return;
-        }
-        state.counters["report_entries"] = static_cast<double>(check.entries().size());
+    } catch (const std::exception& error) {
+        state.SkipWithError((std::string("the input is refused: ") + error.what()).c_str());
+        return 0;
     }
+    if (!ranAllIterations(check)) {
+        state.SkipWithError("the input no longer runs all 9 iterations");
+        return 0;
+    }
+    return check.entries().size();
+}
 
+// Heap in use, in kilobytes: exact where the resident size moves in pages
+// and keeps what malloc does not give back.
+double heapInUseKilobytes() {
+    const struct mallinfo2 info = mallinfo2();
+    return static_cast<double>(info.uordblks + info.hblkhd) / 1024.0;
+}
+
+// One Calculate into a report that is gone again when it returns.
+void calculateOnce(const form::Form& form, calc::CalcState& calcState) {
+    report::MemoryReport report;
+    calc::calculate(form, calcState, report, ',');
+    benchmark::DoNotOptimize(report.entries().data());
+}
+
+// Calculate after Calculate with one calculation state, as the window runs
+// them; memory must not grow from the end of the first run to the end of the
+// last.
+void measureCalculate(benchmark::State& state, const form::Form& form) {
+    calc::CalcState calcState;
+    const std::size_t entries = checkedEntryCount(state, form, calcState);
+    if (entries == 0) {
+        return;
+    }
     double firstRss = 0;
+    double firstHeap = 0;
     std::size_t run = 0;
     for (auto _ : state) {
-        report::MemoryReport report;
-        calc::calculate(form, calcState, report, ',');
-        benchmark::DoNotOptimize(report.entries().data());
+        calculateOnce(form, calcState);
         if (run++ == 0) {
             firstRss = residentKilobytes();
+            firstHeap = heapInUseKilobytes();
         }
     }
+    state.counters["report_entries"] = static_cast<double>(entries);
     state.counters["peak_rss_kb"] = peakResidentKilobytes();
     state.counters["rss_growth_kb"] = residentKilobytes() - firstRss;
+    state.counters["heap_growth_kb"] = heapInUseKilobytes() - firstHeap;
+}
+
+void BM_CalculateLargest(benchmark::State& state) {
+    const form::Form form = bench::loadLargestProject();
+    if (!bench::hasLargestCounts(form)) {
+        state.SkipWithError("examples/largest.ini is missing or no longer the largest input");
+        return;
+    }
+    measureCalculate(state, form);
+}
+
+void BM_CalculateEveryProductCorrects(benchmark::State& state) {
+    measureCalculate(state, everyProductCorrectsForm());
 }
 
 BENCHMARK(BM_CalculateLargest)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CalculateEveryProductCorrects)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
