@@ -1,6 +1,8 @@
 #include <QApplication>
+#include <QLibraryInfo>
 #include <QStringList>
 #include <QTabWidget>
+#include <QTranslator>
 #include <cstdio>
 
 #include "app/dialogs.h"
@@ -48,11 +50,22 @@ int screenshot(const QStringList& args) {
     return form1.grab().save(args[at + 2]) ? 0 : 1;
 }
 
+// Every text of the program is Russian, so the toolkit's own texts (edit
+// menus, file dialogs, buttons) are too, whatever the user's locale.
+void installToolkitTranslation(QApplication& app, QTranslator& translator) {
+    if (translator.load(QStringLiteral("qtbase_ru"),
+                        QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        app.installTranslator(&translator);
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Kalmeno"));
+    QTranslator translator;
+    installToolkitTranslation(app, translator);
     provideTahoma();
     QtDialogs dialogs;
     applyVisualStyle(QStringLiteral("Obsidian"), dialogs);
