@@ -2,8 +2,8 @@
 // demo project into an empty pane; the largest input (examples/largest.ini:
 // 50 products, 20 apparatus, 20 measuring tanks, all 9 iterations, about
 // 24,000 lines and 12 tables) into an empty pane; then the largest input and
-// the demo project into a pane that already holds ten largest reports. A
-// Calculate must cost about the same however much the pane holds.
+// the demo project into a pane that already holds ten largest reports, which
+// shows how much more a Calculate costs as the pane fills.
 
 #include <malloc.h>
 #include <unistd.h>
@@ -271,8 +271,8 @@ void BM_ReportDemoTenReports(benchmark::State& state) {
 }
 
 BENCHMARK(BM_ReportDemo)->Unit(benchmark::kMillisecond)->Repetitions(5);
-BENCHMARK(BM_ReportLargestEmptyPane)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(3);
-BENCHMARK(BM_ReportLargestTenReports)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(3);
+BENCHMARK(BM_ReportLargestEmptyPane)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(5);
+BENCHMARK(BM_ReportLargestTenReports)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(5);
 BENCHMARK(BM_ReportDemoTenReports)->Unit(benchmark::kMillisecond)->Repetitions(3);
 
 }  // namespace
