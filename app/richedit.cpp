@@ -271,7 +271,9 @@ void RichEdit::cutReport() {
 void RichEdit::writeLine(std::string_view text, report::Color color) {
     const QScopedValueRollback<bool> own(writing_, true);
     const QTextCharFormat& format = lineFormat(color);
-    writer_.movePosition(QTextCursor::End);
+    // The same place as QTextCursor::End, without laying out each new block
+    // while the report is still being written.
+    writer_.setPosition(document()->characterCount() - 1);
     if (isEmptyPane(*document())) {
         writer_.setBlockFormat(QTextBlockFormat());
         writer_.setBlockCharFormat(format);
