@@ -17,6 +17,7 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/largestproject.h"
+#include "bench/processmemory.h"
 #include "calc/calculate.h"
 #include "calc/records.h"
 #include "form/form.h"
@@ -125,15 +126,7 @@ bool ranAllIterations(const report::MemoryReport& report) {
 }
 
 double residentKilobytes() {
-    long pages = 0;
-    long resident = 0;
-    if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
-        if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2) {
-            resident = 0;
-        }
-        std::fclose(statm);
-    }
-    return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / 1024.0;
+    return bench::residentBytes() / 1024.0;
 }
 
 // The whole process's peak so far, earlier benchmarks of the run included.

@@ -22,6 +22,7 @@
 
 #include "app/richedit.h"
 #include "bench/largestproject.h"
+#include "bench/processmemory.h"
 #include "calc/calculate.h"
 #include "calc/records.h"
 #include "form/form.h"
@@ -128,16 +129,7 @@ double heapInUseMegabytes() {
 }
 
 double residentMegabytes() {
-    long pages = 0;
-    long resident = 0;
-    if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
-        if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2) {
-            resident = 0;
-        }
-        std::fclose(statm);
-    }
-    return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) /
-           (1024.0 * 1024.0);
+    return bench::residentBytes() / (1024.0 * 1024.0);
 }
 
 // The largest report has its 9 iterations and its 12 tables, the 9 product
