@@ -142,15 +142,20 @@ bool isLargestReport(const ShownPane& shown, int reports, const QString& lastLin
            shown.lastLine() == lastLine;
 }
 
-void BM_ReportDemo(benchmark::State& state) {
-    const form::Form form = demoForm();
-    ShownPane shown;
+// Each timed run starts from an empty pane; clearing it is not timed.
+void calculateIntoEmptyPane(benchmark::State& state, ShownPane& shown, const form::Form& form) {
     for (auto _ : state) {
         state.PauseTiming();
         shown.clear();
         state.ResumeTiming();
         shown.calculate(form);
     }
+}
+
+void BM_ReportDemo(benchmark::State& state) {
+    const form::Form form = demoForm();
+    ShownPane shown;
+    calculateIntoEmptyPane(state, shown, form);
     if (shown.tableCount() != 12 || shown.lastLine() != lastLineOfReport(form)) {
         state.SkipWithError("the demo report is not whole");
     }
@@ -164,12 +169,7 @@ void BM_ReportLargestEmptyPane(benchmark::State& state) {
         return;
     }
     ShownPane shown;
-    for (auto _ : state) {
-        state.PauseTiming();
-        shown.clear();
-        state.ResumeTiming();
-        shown.calculate(form);
-    }
+    calculateIntoEmptyPane(state, shown, form);
     if (!isLargestReport(shown, 1, lastLineOfReport(form))) {
         state.SkipWithError("the input no longer gives the largest report");
     }
