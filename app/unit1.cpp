@@ -25,8 +25,8 @@
 #include "app/scrollbox.h"
 #include "app/stringgrid.h"
 #include "calc/calculate.h"
-#include "calc/errors.h"
 #include "form/pagechecks.h"
+#include "numbers/errors.h"
 #include "project/projectfile.h"
 
 namespace {
@@ -512,7 +512,7 @@ void TForm1::escapePressed() {
 void TForm1::runCommand(const std::function<void()>& command) {
     try {
         command();
-    } catch (const calc::InputRejected& rejected) {
+    } catch (const numbers::InputRejected& rejected) {
         dialogs_->message(this, QString::fromStdString(rejected.what()));
     } catch (const std::exception& failure) {
         dialogs_->error(this, QString::fromStdString(failure.what()));

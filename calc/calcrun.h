@@ -4,12 +4,14 @@
 #include <string_view>
 
 #include "calc/formulas.h"
-#include "calc/numbers.h"
 #include "calc/records.h"
 #include "form/form.h"
+#include "numbers/numbers.h"
 #include "report/report.h"
 
 namespace calc {
+
+using numbers::numberToText;
 
 // What the stages of one Calculate run share: the form it reads, the state it
 // fills, the report it writes and the flags of the equipment iterations.

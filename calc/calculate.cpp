@@ -4,10 +4,12 @@
 #include "calc/collect.h"
 #include "calc/durations.h"
 #include "calc/echo.h"
-#include "calc/floatfaults.h"
 #include "calc/selection.h"
+#include "numbers/floatfaults.h"
 
 namespace calc {
+
+using numbers::FloatFaults;
 
 void calculate(const form::Form& form, CalcState& state, report::Report& report,
                char decimalSeparator) {

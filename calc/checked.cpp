@@ -1,8 +1,10 @@
 #include "calc/checked.h"
 
-#include "calc/floatfaults.h"
+#include "numbers/floatfaults.h"
 
 namespace calc {
+
+using numbers::FloatFaults;
 
 // Kept out of line so the caller must finish the computation before the call.
 [[gnu::noinline]] long double checked(long double value) {

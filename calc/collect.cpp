@@ -2,11 +2,16 @@
 
 #include <initializer_list>
 
-#include "calc/errors.h"
-#include "calc/numbers.h"
 #include "form/messages.h"
+#include "numbers/errors.h"
+#include "numbers/numbers.h"
 
 namespace calc {
+
+using numbers::CheckString;
+using numbers::InputRejected;
+using numbers::PlatformError;
+using numbers::textToNumber;
 
 namespace {
 

@@ -7,6 +7,10 @@
 
 namespace calc {
 
+using numbers::round5;
+using numbers::roundToInt32;
+using numbers::textToNumber;
+
 namespace {
 
 constexpr long double kPi = 3.14L;

@@ -2,9 +2,11 @@
 
 #include <string>
 
-#include "calc/numbers.h"
+#include "numbers/numbers.h"
 
 namespace calc {
+
+using numbers::numberToText;
 
 namespace {
 

@@ -2,9 +2,11 @@
 
 #include "calc/checked.h"
 #include "calc/fivedecimals.h"
-#include "calc/numbers.h"
+#include "numbers/numbers.h"
 
 namespace calc {
+
+using numbers::round5;
 
 namespace {
 

@@ -6,6 +6,8 @@
 
 namespace calc {
 
+using numbers::round5;
+
 namespace {
 
 // The apparatus re-check after a tank correction; a fill factor outside its

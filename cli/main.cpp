@@ -14,10 +14,10 @@
 #include <QString>
 
 #include "calc/calculate.h"
-#include "calc/errors.h"
 #include "calc/records.h"
 #include "cli/options.h"
 #include "form/form.h"
+#include "numbers/errors.h"
 #include "project/inifile.h"
 #include "project/projectfile.h"
 #include "report/memoryreport.h"
@@ -71,7 +71,7 @@ Ending runCalculate(const form::Form& form, report::MemoryReport& memory, char s
     calc::CalcState state;
     try {
         calc::calculate(form, state, memory, separator);
-    } catch (const calc::InputRejected& rejected) {
+    } catch (const numbers::InputRejected& rejected) {
         return {Ending::Kind::Message, rejected.what()};
     } catch (const std::exception& error) {
         return {Ending::Kind::Error, error.what()};

@@ -3,8 +3,8 @@
 #include <initializer_list>
 #include <utility>
 
-#include "calc/numbers.h"
 #include "form/messages.h"
+#include "numbers/numbers.h"
 
 namespace form {
 
@@ -16,7 +16,7 @@ using Cell = std::pair<int, int>;  // (column, row)
 // The message when any of the cells, tested in the order given, fails.
 Message checkCells(const Grid& grid, std::initializer_list<Cell> cells, const char* message) {
     for (const auto& [col, row] : cells) {
-        if (!calc::CheckString(grid.Cells(col, row))) {
+        if (!numbers::CheckString(grid.Cells(col, row))) {
             return message;
         }
     }
@@ -33,7 +33,7 @@ struct RowMessages {
 // A ticked row needs its three temperatures, a clear one its own time.
 Message checkHeatRow(const HeatRow& row, const RowMessages& messages) {
     if (!row.check) {
-        return calc::CheckString(row.selfHeat) ? Message() : Message(messages.selfTime);
+        return numbers::CheckString(row.selfHeat) ? Message() : Message(messages.selfTime);
     }
     const std::pair<const std::string*, const char*> ticked[] = {
         {&row.startTemp, messages.startTemp},
@@ -41,7 +41,7 @@ Message checkHeatRow(const HeatRow& row, const RowMessages& messages) {
         {&row.agentTemp, messages.agentTemp},
     };
     for (const auto& [text, message] : ticked) {
-        if (!calc::CheckString(*text)) {
+        if (!numbers::CheckString(*text)) {
             return message;
         }
     }
@@ -70,7 +70,7 @@ Message checkProductRow(const Form& form, int r) {
 Message checkSeries(const Grid& grid, int rowsPerItem, const char* message) {
     for (int c = 1; c < grid.ColCount(); ++c) {
         for (int row = 0; row < rowsPerItem; ++row) {
-            if (!calc::CheckString(grid.Cells(c, row))) {
+            if (!numbers::CheckString(grid.Cells(c, row))) {
                 return message;
             }
         }

@@ -9,9 +9,9 @@
 
 #include "calc/durations.h"
 #include "calc/formulas.h"
-#include "calc/numbers.h"
 #include "calc_testform.h"
 #include "form/messages.h"
+#include "numbers/numbers.h"
 
 namespace {
 
@@ -61,7 +61,7 @@ bool contains(const std::vector<Line>& lines, const std::string& text) {
 }
 
 std::string num(long double value) {
-    return calc::numberToText(value, ',');
+    return numbers::numberToText(value, ',');
 }
 
 // One product, every fill factor within its limits from the start.
@@ -410,7 +410,7 @@ TEST_P(RatioTest, ApparatusDiameterAndUnloadingFollowTheRatio) {
     const auto outcome = runCalculate(f, state);
     ASSERT_EQ(outcome.error, "");
     EXPECT_EQ(state.DMachine, GetParam().diameter);
-    const long double ratio = calc::textToNumber(GetParam().ratio, ',');
+    const long double ratio = numbers::textToNumber(GetParam().ratio, ',');
     const double height = static_cast<double>(0.625L * GetParam().diameter / ratio);
     const auto unloading =
         calc::GetDuration(static_cast<double>(GetParam().diameter), height, 0.05, 0.62);

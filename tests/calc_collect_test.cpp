@@ -7,9 +7,9 @@
 #include <gtest/gtest.h>
 
 #include "calc/collect.h"
-#include "calc/numbers.h"
 #include "calc_testform.h"
 #include "form/messages.h"
+#include "numbers/numbers.h"
 
 namespace {
 
@@ -186,7 +186,7 @@ TEST(Collection, FillsEveryFieldFromItsCell) {
     plant.nozzleRaw = "0,04";
     plant.nozzleAdd = "0,03";
     const calc::CalcState s = collected(makeForm(plant));
-    auto n = [](const char* t) { return calc::textToNumber(t, ','); };
+    auto n = [](const char* t) { return numbers::textToNumber(t, ','); };
     EXPECT_EQ(s.NumbOfProduct, 1);
     EXPECT_EQ(s.products[0].pBatchSize, n("1000,5"));
     EXPECT_EQ(s.DensInpStr[0], 1010);
@@ -240,7 +240,7 @@ TEST(Collection, SelfHeatingRowZeroesItsTemperatures) {
     EXPECT_EQ(s.productHeat[0].agentTemp, 0);
     EXPECT_EQ(s.productHeat[0].selfHeat, 1.5L);
     EXPECT_EQ(s.productCool[0].startTemp, 0);
-    EXPECT_EQ(s.productCool[0].selfCool, calc::textToNumber("0,0001", ','));
+    EXPECT_EQ(s.productCool[0].selfCool, numbers::textToNumber("0,0001", ','));
 }
 
 struct FillFactorCase {
@@ -321,7 +321,7 @@ TEST(Collection, ListIndexErrorKeepsTheLowerLimit) {
     calc::CalcState s;
     const auto outcome = runCalculate(makeForm(plant), s);
     EXPECT_EQ(outcome.error, "List index out of bounds (1)");
-    EXPECT_EQ(s.capacityAddStrFillFactor[0].lower, calc::textToNumber("0,3", ','));
+    EXPECT_EQ(s.capacityAddStrFillFactor[0].lower, numbers::textToNumber("0,3", ','));
 }
 
 TEST(Collection, ReportedVariantFollowsTheRadioGroup) {

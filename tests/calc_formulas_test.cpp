@@ -7,19 +7,19 @@
 #include <gtest/gtest.h>
 
 #include "calc/durations.h"
-#include "calc/errors.h"
 #include "calc/fivedecimals.h"
-#include "calc/floatfaults.h"
 #include "calc/formulas.h"
-#include "calc/numbers.h"
+#include "numbers/errors.h"
+#include "numbers/floatfaults.h"
+#include "numbers/numbers.h"
 
 namespace {
 
 using calc::Capacity;
 using calc::FillFactor;
 using calc::machine;
-using calc::PlatformError;
 using calc::product;
+using numbers::PlatformError;
 
 // FillFactor keeps the upper limit first; tests write lower, upper.
 FillFactor limits(long double lower, long double upper) {
@@ -30,7 +30,7 @@ FillFactor limits(long double lower, long double upper) {
 }
 
 std::string text(long double value) {
-    return calc::numberToText(value, ',');
+    return numbers::numberToText(value, ',');
 }
 
 std::vector<Capacity> tanks(std::initializer_list<long double> volumes) {
@@ -79,7 +79,7 @@ struct WorkedValue {
 
 class WorkedValueTest : public ::testing::TestWithParam<WorkedValue> {
 protected:
-    void SetUp() override { calc::FloatFaults::clear(); }
+    void SetUp() override { numbers::FloatFaults::clear(); }
 };
 
 TEST_P(WorkedValueTest, PrintsAsWorkedOut) {
@@ -100,8 +100,8 @@ INSTANTIATE_TEST_SUITE_P(Formulas, WorkedValueTest, ::testing::Values(
     WorkedValue{"OutflowSeconds",      [] { return calc::GetDuration(1, 1, 0.05, 0.62); },                   "291"},
     WorkedValue{"MeanDifference",      [] { return kMeanDifference; },                                        "65,4814000762375"},
     WorkedValue{"HeatingSeconds",      [] { return calc::getDurationHeat(1000, 4190, 500, 800, 80, 20, 5.5, kMeanDifference, 300); }, "2549"},
-    WorkedValue{"SelfHeating",         [] { return calc::hoursToSeconds(calc::textToNumber("1,5", ',')); },   "5400"},
-    WorkedValue{"SelfCooling",         [] { return calc::hoursToSeconds(calc::textToNumber("0,0001", ',')); },"0,36"},
+    WorkedValue{"SelfHeating",         [] { return calc::hoursToSeconds(numbers::textToNumber("1,5", ',')); },   "5400"},
+    WorkedValue{"SelfCooling",         [] { return calc::hoursToSeconds(numbers::textToNumber("0,0001", ',')); },"0,36"},
     WorkedValue{"OverallHours",        [] { return calc::getDurationOverall(durationsSummingTo(10000)); },   "2,77778"},
     WorkedValue{"DensityOfMass",       [] { return calc::GetDensityRaw(1000, 800, 0.6, 0.4); },             "909,09091"},
     WorkedValue{"StepMapIndex",        [] { return calc::GetStepMapIndex(0.6, 0.4, 1000, 800); },           "0,0011"},
@@ -119,7 +119,7 @@ TEST(HeatingDuration, RoundsHalfSecondsToEven) {
 }
 
 TEST(HeatingDuration, BeyondThirtyTwoBitsIsAnInvalidOperation) {
-    calc::FloatFaults::clear();
+    numbers::FloatFaults::clear();
     EXPECT_THROW(
         {
             try {
@@ -156,7 +156,7 @@ struct FaultCase {
 
 class FormulaFaultTest : public ::testing::TestWithParam<FaultCase> {
 protected:
-    void SetUp() override { calc::FloatFaults::clear(); }
+    void SetUp() override { numbers::FloatFaults::clear(); }
 };
 
 TEST_P(FormulaFaultTest, RaisesThePlatformError) {
@@ -220,16 +220,16 @@ INSTANTIATE_TEST_SUITE_P(Comparisons, FiveDecimalTest, ::testing::Values(
 // clang-format on
 
 TEST(FiveDecimals, RaisesNoFaultOfItsOwnAndKeepsEarlierOnes) {
-    calc::FloatFaults::clear();
+    numbers::FloatFaults::clear();
     const long double huge = std::numeric_limits<long double>::max();
     EXPECT_TRUE(calc::greaterAtFiveDecimals(huge, 1));
-    EXPECT_NO_THROW(calc::FloatFaults::check());
+    EXPECT_NO_THROW(numbers::FloatFaults::check());
 
     volatile long double zero = 0;
     volatile long double quotient = 1 / zero;
     (void)quotient;
     EXPECT_FALSE(calc::lessAtFiveDecimals(1, 1));
-    EXPECT_THROW(calc::FloatFaults::check(), PlatformError);
+    EXPECT_THROW(numbers::FloatFaults::check(), PlatformError);
 }
 
 // An apparatus is taken when its volume lies in the range (bounds included)
@@ -246,7 +246,7 @@ struct AppSizeCase {
 
 class AppSizeTest : public ::testing::TestWithParam<AppSizeCase> {
 protected:
-    void SetUp() override { calc::FloatFaults::clear(); }
+    void SetUp() override { numbers::FloatFaults::clear(); }
 };
 
 TEST_P(AppSizeTest, TakesTheFirstFittingApparatus) {
@@ -274,11 +274,11 @@ INSTANTIATE_TEST_SUITE_P(Selection, AppSizeTest, ::testing::Values(
 // A range bound is a rounded quotient, the volume a typed number; an apparatus
 // whose volume prints as the bound is in range.
 TEST(AppSize, TakesAnApparatusOnAPrintedBound) {
-    calc::FloatFaults::clear();
+    numbers::FloatFaults::clear();
     int boundsUnequalInBinary = 0;
     for (int k = 1; k <= 2000; ++k) {
-        const long double typed = calc::textToNumber(std::to_string(k) + ",01", ',');
-        const long double bound = calc::round5(typed);
+        const long double typed = numbers::textToNumber(std::to_string(k) + ",01", ',');
+        const long double bound = numbers::round5(typed);
         boundsUnequalInBinary += bound != typed ? 1 : 0;
         const std::vector<machine> series{machine{1, typed}};
         const product chosen =
@@ -289,7 +289,7 @@ TEST(AppSize, TakesAnApparatusOnAPrintedBound) {
 }
 
 TEST(AppSize, WithoutAFitKeepsTheProductAndEmptiesTheApparatus) {
-    calc::FloatFaults::clear();
+    numbers::FloatFaults::clear();
     product p = productWith(0.001L, 1000, 1.25L, 2);
     p.pMachine = machine{700, 1.6L};
     p.pRealFillFactor.Real = 0.625L;
@@ -304,7 +304,7 @@ TEST(AppSize, WithoutAFitKeepsTheProductAndEmptiesTheApparatus) {
 }
 
 TEST(AppSize, SetsTheFillFactorOfTheChosenApparatus) {
-    calc::FloatFaults::clear();
+    numbers::FloatFaults::clear();
     const product result =
         calc::getAppSize(productWith(0.001L, 1000, 1.25L, 2), apparatusSeries({2}), 0.8L);
     EXPECT_EQ(text(result.pRealFillFactor.Real), "0,5");
@@ -321,7 +321,7 @@ struct CapacitySizeCase {
 
 class CapacitySizeTest : public ::testing::TestWithParam<CapacitySizeCase> {
 protected:
-    void SetUp() override { calc::FloatFaults::clear(); }
+    void SetUp() override { numbers::FloatFaults::clear(); }
 };
 
 TEST_P(CapacitySizeTest, TakesTheFirstLargeEnoughTank) {

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "calc/calculate.h"
-#include "calc/errors.h"
 #include "form/form.h"
+#include "numbers/errors.h"
 #include "report/memoryreport.h"
 
 namespace calctest {
@@ -130,9 +130,9 @@ inline Outcome runCalculate(const form::Form& f, calc::CalcState& state, char se
     Outcome outcome;
     try {
         calc::calculate(f, state, report, sep);
-    } catch (const calc::InputRejected& e) {
+    } catch (const numbers::InputRejected& e) {
         outcome.message = e.what();
-    } catch (const calc::PlatformError& e) {
+    } catch (const numbers::PlatformError& e) {
         outcome.error = e.what();
     }
     outcome.entries = report.entries();

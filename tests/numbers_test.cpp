@@ -4,13 +4,13 @@
 
 #include <gtest/gtest.h>
 
-#include "calc/errors.h"
-#include "calc/floatfaults.h"
-#include "calc/numbers.h"
+#include "numbers/errors.h"
+#include "numbers/floatfaults.h"
+#include "numbers/numbers.h"
 
 namespace {
 
-using calc::PlatformError;
+using numbers::PlatformError;
 
 struct Round5Case {
     long double input;
@@ -21,7 +21,7 @@ class Round5Test : public ::testing::TestWithParam<Round5Case> {};
 
 TEST_P(Round5Test, RoundsToFiveDecimalsWithTiesToEven) {
     const auto& c = GetParam();
-    EXPECT_EQ(calc::round5(c.input), c.expected);
+    EXPECT_EQ(numbers::round5(c.input), c.expected);
 }
 
 // clang-format off
@@ -45,7 +45,7 @@ struct CheckStringCase {
 class CheckStringTest : public ::testing::TestWithParam<CheckStringCase> {};
 
 TEST_P(CheckStringTest, AcceptsOnlyDigitsSeparatorsAndSemicolons) {
-    EXPECT_EQ(calc::CheckString(GetParam().text), GetParam().accepted) << GetParam().text;
+    EXPECT_EQ(numbers::CheckString(GetParam().text), GetParam().accepted) << GetParam().text;
 }
 
 // clang-format off
@@ -76,8 +76,8 @@ class NumberToTextTest : public ::testing::TestWithParam<FormatCase> {};
 
 TEST_P(NumberToTextTest, UsesGeneralFormatWithFifteenDigits) {
     const auto& c = GetParam();
-    EXPECT_EQ(calc::numberToText(c.value, ','), c.comma);
-    EXPECT_EQ(calc::numberToText(c.value, '.'), c.point);
+    EXPECT_EQ(numbers::numberToText(c.value, ','), c.comma);
+    EXPECT_EQ(numbers::numberToText(c.value, '.'), c.point);
 }
 
 // clang-format off
@@ -111,7 +111,7 @@ class TextToNumberTest : public ::testing::TestWithParam<ParseCase> {};
 
 TEST_P(TextToNumberTest, ConvertsWithTheLocaleSeparator) {
     const auto& c = GetParam();
-    EXPECT_EQ(calc::textToNumber(c.text, c.separator), c.expected) << c.text;
+    EXPECT_EQ(numbers::textToNumber(c.text, c.separator), c.expected) << c.text;
 }
 
 // clang-format off
@@ -139,7 +139,7 @@ class TextToNumberErrorTest : public ::testing::TestWithParam<BadParseCase> {};
 TEST_P(TextToNumberErrorTest, FailsWithTheConversionMessage) {
     const auto& c = GetParam();
     try {
-        calc::textToNumber(c.text, c.separator);
+        numbers::textToNumber(c.text, c.separator);
         FAIL() << "accepted '" << c.text << "'";
     } catch (const PlatformError& e) {
         EXPECT_EQ(std::string(e.what()),
@@ -162,12 +162,12 @@ INSTANTIATE_TEST_SUITE_P(Numbers, TextToNumberErrorTest, ::testing::Values(
 // clang-format on
 
 TEST(RoundToInt32, RoundsTiesToEven) {
-    EXPECT_EQ(calc::roundToInt32(12.5L), 12);
-    EXPECT_EQ(calc::roundToInt32(13.5L), 14);
-    EXPECT_EQ(calc::roundToInt32(-12.5L), -12);
-    EXPECT_EQ(calc::roundToInt32(291.454L), 291);
-    EXPECT_EQ(calc::roundToInt32(2147483647.0L), 2147483647);
-    EXPECT_EQ(calc::roundToInt32(-2147483648.0L), -2147483647 - 1);
+    EXPECT_EQ(numbers::roundToInt32(12.5L), 12);
+    EXPECT_EQ(numbers::roundToInt32(13.5L), 14);
+    EXPECT_EQ(numbers::roundToInt32(-12.5L), -12);
+    EXPECT_EQ(numbers::roundToInt32(291.454L), 291);
+    EXPECT_EQ(numbers::roundToInt32(2147483647.0L), 2147483647);
+    EXPECT_EQ(numbers::roundToInt32(-2147483648.0L), -2147483647 - 1);
 }
 
 TEST(RoundToInt32, OutOfRangeIsAnInvalidOperation) {
@@ -176,7 +176,7 @@ TEST(RoundToInt32, OutOfRangeIsAnInvalidOperation) {
         EXPECT_THROW(
             {
                 try {
-                    calc::roundToInt32(v);
+                    numbers::roundToInt32(v);
                 } catch (const PlatformError& e) {
                     EXPECT_STREQ(e.what(), "Invalid floating point operation");
                     throw;
@@ -192,11 +192,11 @@ volatile long double minusOne = -1.0L;
 volatile long double huge = 1e4000L;
 
 std::string faultOf(long double (*compute)()) {
-    calc::FloatFaults::clear();
+    numbers::FloatFaults::clear();
     const volatile long double result = compute();
     (void)result;
     try {
-        calc::FloatFaults::check();
+        numbers::FloatFaults::check();
     } catch (const PlatformError& e) {
         return e.what();
     }
@@ -216,7 +216,7 @@ TEST(FloatFaults, RaiseThePlatformText) {
 TEST(FloatFaults, CleanComputationAfterAFaultIsNotFaulty) {
     EXPECT_NE(faultOf([] { return 1.0L / zero; }), "");
     EXPECT_EQ(faultOf([] { return 1.0L / 3.0L + minusOne; }), "");
-    EXPECT_EQ(faultOf([] { return calc::round5(4.0L / 3.0L); }), "");
+    EXPECT_EQ(faultOf([] { return numbers::round5(4.0L / 3.0L); }), "");
 }
 
 }  // namespace

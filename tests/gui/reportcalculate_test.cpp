@@ -14,9 +14,9 @@
 
 #include "app/richedit.h"
 #include "calc/calculate.h"
-#include "calc/errors.h"
 #include "form/form.h"
 #include "form/messages.h"
+#include "numbers/errors.h"
 #include "project/projectfile.h"
 #include "report/writers.h"
 
@@ -166,7 +166,7 @@ TEST_F(CalculateIntoPane, RejectedCellLeavesTheReportUntouched) {
     try {
         calculate();
         FAIL() << "the faulty cell was accepted";
-    } catch (const calc::InputRejected& rejected) {
+    } catch (const numbers::InputRejected& rejected) {
         EXPECT_STREQ(rejected.what(), form::kMsgBatchSizes);
     }
     EXPECT_EQ(report::toJsonl(pane.entries()), before);
@@ -177,9 +177,9 @@ TEST_F(CalculateIntoPane, PlatformErrorKeepsTheLinesWrittenSoFar) {
     const std::string first = report::toJsonl(pane.entries());
     form.StringGrid2.setCell(1, 1, "0");  // an input density of zero divides by zero
     report::MemoryReport expected;
-    EXPECT_THROW(calc::calculate(form, state, expected, ','), calc::PlatformError);
+    EXPECT_THROW(calc::calculate(form, state, expected, ','), numbers::PlatformError);
     ASSERT_FALSE(expected.entries().empty());
-    EXPECT_THROW(calculate(), calc::PlatformError);
+    EXPECT_THROW(calculate(), numbers::PlatformError);
     EXPECT_EQ(report::toJsonl(pane.entries()), first + report::toJsonl(expected.entries()));
 }
 

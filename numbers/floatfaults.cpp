@@ -1,10 +1,10 @@
-#include "calc/floatfaults.h"
+#include "numbers/floatfaults.h"
 
 #include <cfenv>
 
-#include "calc/errors.h"
+#include "numbers/errors.h"
 
-namespace calc {
+namespace numbers {
 
 void FloatFaults::clear() {
     std::feclearexcept(FE_ALL_EXCEPT);
@@ -25,4 +25,4 @@ void FloatFaults::check() {
     throw PlatformError("Floating point overflow");
 }
 
-}  // namespace calc
+}  // namespace numbers

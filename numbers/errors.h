@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-namespace calc {
+namespace numbers {
 
 // A rejected input: its message is shown in a modal message box with an OK
 // button, and the running command ends.
@@ -19,4 +19,4 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-}  // namespace calc
+}  // namespace numbers

@@ -1,6 +1,6 @@
 #pragma once
 
-namespace calc {
+namespace numbers {
 
 // Floating-point faults are read from the exception flags of <cfenv>, never
 // from traps or signals. Clear before a computation, check right after it and
@@ -14,4 +14,4 @@ public:
     static void check();
 };
 
-}  // namespace calc
+}  // namespace numbers

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-namespace calc {
+namespace numbers {
 
 // Rounds to 5 decimal places: x * 100000 in long double, to nearest with ties
 // to even, times the long double nearest to 0.00001.
@@ -28,4 +28,4 @@ std::string numberToText(long double value, char decimalSeparator);
 // 32-bit range (or NaN) throws PlatformError("Invalid floating point operation").
 std::int32_t roundToInt32(long double value);
 
-}  // namespace calc
+}  // namespace numbers

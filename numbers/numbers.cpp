@@ -1,4 +1,4 @@
-#include "calc/numbers.h"
+#include "numbers/numbers.h"
 
 #include <charconv>
 #include <cmath>
@@ -6,9 +6,9 @@
 #include <cstdlib>
 #include <limits>
 
-#include "calc/errors.h"
+#include "numbers/errors.h"
 
-namespace calc {
+namespace numbers {
 
 namespace {
 
@@ -198,4 +198,4 @@ std::int32_t roundToInt32(long double value) {
     return static_cast<std::int32_t>(rounded);
 }
 
-}  // namespace calc
+}  // namespace numbers
