@@ -1,10 +1,13 @@
 #include "numbers/numbers.h"
 
+#include <locale.h>
+
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
+#include <optional>
 
 #include "numbers/errors.h"
 
@@ -139,6 +142,23 @@ std::string scientificNotation(const Decimal& d, char separator) {
     return out + std::to_string(std::abs(d.exponent));
 }
 
+// A text below the smallest normal long double: std::from_chars calls that
+// out of range and gives no value, but it is a number like any other and
+// rounds correctly to a subnormal or, below half the smallest one, to zero of
+// its sign. The C library's conversion under the "C" locale gives exactly that.
+// Empty for an overflow, which stays an error.
+std::optional<long double> underflowValue(const std::string& normalised) {
+    static const locale_t cLocale = ::newlocale(LC_ALL_MASK, "C", locale_t{});
+    if (cLocale == locale_t{}) {
+        return std::nullopt;
+    }
+    const long double value = ::strtold_l(normalised.c_str(), nullptr, cLocale);
+    if (!std::isfinite(value)) {
+        return std::nullopt;
+    }
+    return value;
+}
+
 }  // namespace
 
 long double round5(long double x) {
@@ -166,6 +186,11 @@ long double textToNumber(std::string_view text, char decimalSeparator) {
     const char* first = normalised.data();
     const char* last = first + normalised.size();
     const auto [ptr, ec] = std::from_chars(first, last, value);
+    if (ec == std::errc::result_out_of_range && ptr == last) {
+        if (const auto tiny = underflowValue(normalised)) {
+            return *tiny;
+        }
+    }
     if (ec != std::errc{} || ptr != last) {
         throwNotANumber(text);
     }

@@ -15,8 +15,10 @@ bool CheckString(std::string_view str);
 
 // Locale-style conversion with the given decimal separator (',' or '.'):
 // optional blanks, optional sign, digits with at most one separator (at least
-// one digit), optional exponent, optional blanks; correctly rounded. Anything
-// else throws PlatformError("'TEXT' is not a valid floating point value").
+// one digit), optional exponent, optional blanks; correctly rounded, below the
+// normal range too (subnormal values, and zero of the text's sign for a text
+// below half the smallest subnormal). A value beyond the largest long double
+// and anything else throws PlatformError("'TEXT' is not a valid floating point value").
 long double textToNumber(std::string_view text, char decimalSeparator);
 
 // General format: at most 15 significant digits, no trailing zeros, fixed

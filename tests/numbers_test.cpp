@@ -1,6 +1,7 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -128,6 +129,72 @@ INSTANTIATE_TEST_SUITE_P(Numbers, TextToNumberTest, ::testing::Values(
     ParseCase{".5",     '.', 0.5L},
     ParseCase{"5.",     '.', 5.0L}));
 // clang-format on
+
+// Below the normal range a text still reads, correctly rounded: to a
+// subnormal value, or to zero of its sign below half the smallest one.
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Subnormal, TextToNumberTest, ::testing::Values(
+    ParseCase{"3,36210314311209E-4932", ',', 0x7fffffffffffda6dp-16445L},
+    ParseCase{"3.36210314311209E-4932", '.', 0x7fffffffffffda6dp-16445L},
+    ParseCase{"1e-4940",                ',', 0x663278e62p-16445L},
+    ParseCase{"3,64519953188247E-4951", ',', std::numeric_limits<long double>::denorm_min()},
+    ParseCase{"2e-4951",                ',', std::numeric_limits<long double>::denorm_min()},
+    ParseCase{"1,8e-4951",              ',', 0.0L},
+    ParseCase{"1e-5000",                ',', 0.0L},
+    ParseCase{"-1e-99999",              ',', -0.0L}));
+// clang-format on
+
+TEST(TextToNumber, ZeroFromBelowTheSubnormalsKeepsItsSign) {
+    EXPECT_FALSE(std::signbit(numbers::textToNumber("1e-5000", ',')));
+    EXPECT_TRUE(std::signbit(numbers::textToNumber("-1e-5000", ',')));
+}
+
+// Every text the program prints reads back to a value printed as the same
+// text, over the whole range: subnormal values, the smallest and largest
+// normal ones and both separators; values of few bits read back exactly.
+TEST(NumberRoundTrip, PrintedTextReadsBackOverTheWholeRange) {
+    using Limits = std::numeric_limits<long double>;
+    const long double mantissas[] = {1.0L, 1.0L / 3.0L, 0.999999999999999999L,
+                                     0.7071067811865475244L};
+    std::vector<long double> values = {Limits::denorm_min(), Limits::min(), Limits::max(),
+                                       Limits::min() - Limits::denorm_min(), Limits::lowest()};
+    // Every exponent of the subnormal range, then steps through the rest.
+    const int lowest = Limits::min_exponent - Limits::digits;
+    for (int exponent = lowest; exponent <= Limits::max_exponent;
+         exponent += exponent < Limits::min_exponent ? 1 : 23) {
+        for (const long double mantissa : mantissas) {
+            values.push_back(std::ldexp(mantissa, exponent));
+        }
+    }
+    for (const char separator : {',', '.'}) {
+        for (const long double value : values) {
+            if (value == 0 || !std::isfinite(value)) {
+                continue;
+            }
+            for (const long double signedValue : {value, -value}) {
+                const std::string text = numbers::numberToText(signedValue, separator);
+                long double back = 0;
+                ASSERT_NO_THROW(back = numbers::textToNumber(text, separator)) << text;
+                ASSERT_EQ(numbers::numberToText(back, separator), text);
+            }
+        }
+    }
+    for (long double multiple = 1; multiple < 0x1p40L; multiple *= 3) {
+        const long double value = multiple * Limits::denorm_min();
+        EXPECT_EQ(numbers::textToNumber(numbers::numberToText(value, ','), ','), value);
+    }
+}
+
+// Printed texts of decimal powers across the range, subnormal ones included.
+TEST(NumberRoundTrip, DecimalExponentsReadAcrossTheRange) {
+    for (int exponent = -4950; exponent <= 4931; ++exponent) {
+        const std::string text = "1,5E" + std::to_string(exponent);
+        long double value = 0;
+        ASSERT_NO_THROW(value = numbers::textToNumber(text, ',')) << text;
+        ASSERT_GT(value, 0) << text;
+        ASSERT_EQ(numbers::textToNumber(numbers::numberToText(value, '.'), '.'), value) << text;
+    }
+}
 
 struct BadParseCase {
     const char* text;
