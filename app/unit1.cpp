@@ -8,7 +8,6 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -28,6 +27,7 @@
 #include "form/pagechecks.h"
 #include "numbers/errors.h"
 #include "project/projectfile.h"
+#include "userlocale/decimalseparator.h"
 
 namespace {
 
@@ -111,7 +111,7 @@ int getCheckBoxNumber(const QCheckBox* sender, const std::vector<HeatRowWidgets>
 }
 
 char TForm1::systemDecimalSeparator() {
-    return QLocale::system().decimalPoint() == QStringLiteral(",") ? ',' : '.';
+    return userlocale::userDecimalSeparator();
 }
 
 TForm1::TForm1(Dialogs* dialogs, char decimalSeparator, QWidget* parent)

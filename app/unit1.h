@@ -40,7 +40,8 @@ public:
                     QWidget* parent = nullptr);
     ~TForm1() override;
 
-    // ',' when the user's locale writes decimals with a comma, else '.'.
+    // The decimal separator of the user's locale; the comma where no locale is
+    // configured.
     static char systemDecimalSeparator();
 
     form::Form& model() { return model_; }

@@ -10,9 +10,6 @@
 #include <string>
 #include <vector>
 
-#include <QLocale>
-#include <QString>
-
 #include "calc/calculate.h"
 #include "calc/records.h"
 #include "cli/options.h"
@@ -22,33 +19,13 @@
 #include "project/projectfile.h"
 #include "report/memoryreport.h"
 #include "report/writers.h"
+#include "userlocale/decimalseparator.h"
 
 namespace {
 
 constexpr int kCompleted = 0;
 constexpr int kEndedEarly = 1;
 constexpr int kBadInvocation = 2;
-
-// The locale that decides numbers, looked up as the C library does: LC_ALL,
-// then LC_NUMERIC, then LANG; an empty variable counts as unset.
-std::string numericLocaleName() {
-    for (const char* variable : {"LC_ALL", "LC_NUMERIC", "LANG"}) {
-        const char* value = std::getenv(variable);
-        if (value != nullptr && *value != '\0') {
-            return value;
-        }
-    }
-    return "C";
-}
-
-char localeDecimalSeparator() {
-    std::string name = numericLocaleName();
-    name = name.substr(0, name.find_first_of(".@"));  // "ru_RU.UTF-8@euro" -> "ru_RU"
-    if (name.empty() || name == "C" || name == "POSIX") {
-        return '.';
-    }
-    return QLocale(QString::fromStdString(name)).decimalPoint() == QStringLiteral(",") ? ',' : '.';
-}
 
 // The project loader's own reader: it opens without blocking, so a FIFO or a
 // device given by mistake cannot hang the program.
@@ -111,7 +88,7 @@ int run(const cli::Options& options) {
                      options.projectPath.c_str());
         return kBadInvocation;
     }
-    const char separator = options.decimalSeparator.value_or(localeDecimalSeparator());
+    const char separator = options.decimalSeparator.value_or(userlocale::userDecimalSeparator());
     form::Form form(separator);
     project::loadProject(form, options.projectPath);
     form.RadioGroup1 = options.searchMaxApp ? 1 : 0;

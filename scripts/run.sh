@@ -12,5 +12,4 @@ if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
     exec "$build/app/kalmeno" "$@"
 fi
 echo "No display found: running the command-line calculator on examples/demo.ini instead."
-# The examples are written with a decimal comma.
-exec "$build/cli/kalmeno-calc" examples/demo.ini --decimal-separator ,
+exec "$build/cli/kalmeno-calc" examples/demo.ini

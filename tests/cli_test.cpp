@@ -14,6 +14,7 @@
 
 #include "form/form.h"
 #include "project/projectfile.h"
+#include "tests/localecases.h"
 
 namespace {
 
@@ -321,33 +322,29 @@ INSTANTIATE_TEST_SUITE_P(Cli, CliFormat, ::testing::Values(
 
 // ---- decimal separator from the locale ----
 
-struct LocaleCase {
-    const char* environment;
-    bool comma;
-};
-
 class CliLocale : public ::testing::TestWithParam<LocaleCase> {};
 
+// The examples are written with a decimal comma: they calculate to the end
+// exactly where the comma is chosen, and stop at the first number otherwise.
 TEST_P(CliLocale, TakesTheDecimalSeparatorFromTheLocaleVariables) {
     const CalcRun run = runCalc({example("demo.ini"), "--format", "jsonl"}, GetParam().environment);
-    if (GetParam().comma) {
+    if (GetParam().separator == ',') {
         EXPECT_EQ(run.status, 0) << lastLine(run.out);
     } else {
         EXPECT_EQ(run.status, 1);
-        EXPECT_THAT(lastLine(run.out), HasSubstr("is not a valid floating point value"));
+        EXPECT_THAT(lastLine(run.out), HasSubstr("'0,62' is not a valid floating point value"));
     }
 }
 
-// clang-format off
-INSTANTIATE_TEST_SUITE_P(Cli, CliLocale, ::testing::Values(
-    LocaleCase{"",                                            false},
-    LocaleCase{"LC_ALL=C",                                    false},
-    LocaleCase{"LC_ALL=POSIX LANG=ru_RU.UTF-8",               false},
-    LocaleCase{"LC_ALL=ru_RU.UTF-8",                          true},
-    LocaleCase{"LC_ALL= LC_NUMERIC=de_DE.UTF-8 LANG=C",       true},
-    LocaleCase{"LC_NUMERIC=en_US.UTF-8 LANG=ru_RU.UTF-8",     false},
-    LocaleCase{"LANG=ru_RU.UTF-8",                            true},
-    LocaleCase{"LANG=fr_FR@euro",                             true}));
-// clang-format on
+INSTANTIATE_TEST_SUITE_P(Cli, CliLocale, ::testing::ValuesIn(kLocaleCases),
+                         [](const auto& info) { return localeCaseName(info.param); });
+
+TEST(CliLocaleOverride, TheOptionOverridesTheLocale) {
+    const CalcRun point = runCalc({example("demo.ini"), "--decimal-separator", "."}, "");
+    EXPECT_EQ(point.status, 1);
+    const CalcRun comma =
+        runCalc({example("demo.ini"), "--decimal-separator", ","}, "LANG=en_US.UTF-8");
+    EXPECT_EQ(comma.status, 0) << lastLine(comma.out);
+}
 
 }  // namespace
