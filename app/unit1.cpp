@@ -16,6 +16,7 @@
 #include <QSpinBox>
 #include <QTabWidget>
 #include <exception>
+#include <new>
 
 #include "app/appicon.h"
 #include "app/dialogs.h"
@@ -514,6 +515,8 @@ void TForm1::runCommand(const std::function<void()>& command) {
         command();
     } catch (const numbers::InputRejected& rejected) {
         dialogs_->message(this, QString::fromStdString(rejected.what()));
+    } catch (const std::bad_alloc&) {
+        dialogs_->error(this, QStringLiteral("Out of memory"));
     } catch (const std::exception& failure) {
         dialogs_->error(this, QString::fromStdString(failure.what()));
     }

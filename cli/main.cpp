@@ -4,10 +4,14 @@
 
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <exception>
+#include <new>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "calc/calculate.h"
@@ -15,8 +19,8 @@
 #include "cli/options.h"
 #include "form/form.h"
 #include "numbers/errors.h"
-#include "project/inifile.h"
 #include "project/projectfile.h"
+#include "project/projectreader.h"
 #include "report/memoryreport.h"
 #include "report/writers.h"
 #include "userlocale/decimalseparator.h"
@@ -27,14 +31,36 @@ constexpr int kCompleted = 0;
 constexpr int kEndedEarly = 1;
 constexpr int kBadInvocation = 2;
 
-// The project loader's own reader: it opens without blocking, so a FIFO or a
-// device given by mistake cannot hang the program.
-bool isReadableFile(const std::string& path) {
-    try {
-        return project::readExistingFile(path).has_value();
-    } catch (const project::SaveError&) {
-        return false;
+constexpr const char* kOutOfMemory = "Out of memory";
+
+// Where standard output goes, for a message about a failed write: the file's
+// name when it is one ("/dev/full"), else the descriptor's own description.
+std::string outputName() {
+    char target[4096];
+    const ssize_t length = ::readlink("/proc/self/fd/1", target, sizeof target - 1);
+    if (length <= 0) {
+        return "standard output";
     }
+    return "standard output (" + std::string(target, static_cast<std::size_t>(length)) + ")";
+}
+
+// Every write is checked, so a full disk or a closed reader ends the program
+// with exit status 1 however much of the report went out before.
+bool writeReport(std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t written = ::write(STDOUT_FILENO, bytes.data(), bytes.size());
+        if (written < 0 && errno == EINTR) {
+            continue;
+        }
+        if (written <= 0) {
+            if (written == 0) {
+                errno = EIO;
+            }
+            return false;
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(written));
+    }
+    return true;
 }
 
 // How the command ended when it did not run to its end.
@@ -50,6 +76,8 @@ Ending runCalculate(const form::Form& form, report::MemoryReport& memory, char s
         calc::calculate(form, state, memory, separator);
     } catch (const numbers::InputRejected& rejected) {
         return {Ending::Kind::Message, rejected.what()};
+    } catch (const std::bad_alloc&) {
+        return {Ending::Kind::Error, kOutOfMemory};
     } catch (const std::exception& error) {
         return {Ending::Kind::Error, error.what()};
     }
@@ -82,15 +110,28 @@ std::string render(const cli::Options& options, std::vector<report::Entry> entri
     }
 }
 
-int run(const cli::Options& options) {
-    if (!isReadableFile(options.projectPath)) {
-        std::fprintf(stderr, "kalmeno-calc: cannot read the project file '%s'\n",
-                     options.projectPath.c_str());
-        return kBadInvocation;
+// The file is read once, by the loader, which names the reason it could not.
+bool load(form::Form& form, const std::string& path) {
+    std::string reason;
+    try {
+        project::loadProject(form, path);
+        return true;
+    } catch (const project::ReadError& error) {
+        reason = error.reason();
+    } catch (const std::bad_alloc&) {
+        reason = kOutOfMemory;
     }
+    std::fprintf(stderr, "kalmeno-calc: cannot read the project file '%s': %s\n", path.c_str(),
+                 reason.c_str());
+    return false;
+}
+
+int run(const cli::Options& options) {
     const char separator = options.decimalSeparator.value_or(userlocale::userDecimalSeparator());
     form::Form form(separator);
-    project::loadProject(form, options.projectPath);
+    if (!load(form, options.projectPath)) {
+        return kBadInvocation;
+    }
     form.RadioGroup1 = options.searchMaxApp ? 1 : 0;
     if (options.ratio) {
         form.EditRatioV_H = *options.ratio;
@@ -99,9 +140,10 @@ int run(const cli::Options& options) {
     report::MemoryReport memory;
     const Ending ending = runCalculate(form, memory, separator);
     const std::string out = render(options, memory.entries(), ending);
-    std::fwrite(out.data(), 1, out.size(), stdout);
-    if (std::fflush(stdout) != 0) {
-        std::perror("kalmeno-calc: writing the report");
+    if (!writeReport(out)) {
+        const int error = errno;
+        std::fprintf(stderr, "kalmeno-calc: cannot write the report to %s: %s\n",
+                     outputName().c_str(), std::strerror(error));
         return kEndedEarly;
     }
     return ending.kind == Ending::Kind::None ? kCompleted : kEndedEarly;
@@ -122,5 +164,10 @@ int main(int argc, char** argv) {
         std::fputs(cli::kUsage, stdout);
         return kCompleted;
     }
-    return run(options);
+    try {
+        return run(options);
+    } catch (const std::bad_alloc&) {
+        std::fprintf(stderr, "kalmeno-calc: %s\n", kOutOfMemory);
+        return kEndedEarly;
+    }
 }

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "project/inifile.h"
+#include "project/projectreader.h"
 
 namespace project {
 
@@ -135,37 +136,13 @@ void syncFolder(const std::string& folder) {
 }  // namespace
 
 std::optional<std::string> readExistingFile(const std::string& path) {
-    // Non-blocking, so that a FIFO or a device under a project name cannot
-    // make the program wait; only regular files are read.
-    const FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
-    if (fd.get() < 0) {
-        if (errno == ENOENT || errno == ENOTDIR) {
+    try {
+        return readProjectFile(path);
+    } catch (const ReadError& error) {
+        if (error.missing()) {
             return std::nullopt;
         }
-        refuse(path, errno);
-    }
-    struct stat status {};
-    if (::fstat(fd.get(), &status) != 0) {
-        refuse(path, errno);
-    }
-    if (!S_ISREG(status.st_mode)) {
-        refuse(path, S_ISDIR(status.st_mode) ? EISDIR : EINVAL);
-    }
-    std::string bytes;
-    bytes.reserve(static_cast<std::size_t>(status.st_size));
-    char buffer[65536];
-    for (;;) {
-        const ssize_t count = ::read(fd.get(), buffer, sizeof buffer);
-        if (count < 0 && errno == EINTR) {
-            continue;
-        }
-        if (count < 0) {
-            refuse(path, errno);
-        }
-        if (count == 0) {
-            return bytes;
-        }
-        bytes.append(buffer, static_cast<std::size_t>(count));
+        throw SaveError("Cannot create file \"" + path + "\". " + error.reason());
     }
 }
 

@@ -209,15 +209,6 @@ IniFile IniFile::fromBytes(std::string_view bytes) {
     return file;
 }
 
-IniFile IniFile::load(const std::string& path) {
-    try {
-        const auto bytes = readExistingFile(path);
-        return bytes ? fromBytes(*bytes) : IniFile();
-    } catch (const SaveError&) {
-        return IniFile();
-    }
-}
-
 // One pass over the text: every line break is CRLF, LF or a lone CR; the
 // first one found is the file's own and is used for the lines we add.
 void IniFile::parse() {

@@ -26,8 +26,6 @@ public:
     IniFile() = default;
     // Never fails: bytes that are no INI text give a file without keys.
     static IniFile fromBytes(std::string_view bytes);
-    // A missing or unreadable file gives an empty IniFile.
-    static IniFile load(const std::string& path);
 
     std::string ReadString(std::string_view section, std::string_view key,
                            const std::string& defaultValue) const;

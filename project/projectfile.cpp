@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "project/inifile.h"
+#include "project/projectreader.h"
 
 namespace project {
 
@@ -152,7 +153,9 @@ void saveProject(const form::Form& form, const std::string& path) {
 }
 
 void loadProject(form::Form& form, const std::string& path) {
-    const IniFile ini = IniFile::load(path);
+    // Read and parsed whole before the form changes, so a file that cannot be
+    // read leaves the form as it was.
+    const IniFile ini = IniFile::fromBytes(readProjectFile(path));
     readCounts(ini, form);
     for (const GridSection& grid : kLoadOrder) {
         readGrid(ini, form, grid);

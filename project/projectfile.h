@@ -13,8 +13,11 @@ std::string withIniSuffix(const std::string& fileName);
 // is there, atomically). Throws SaveError naming the file.
 void saveProject(const form::Form& form, const std::string& path);
 
-// Opens the project file at `path` into the form. Never fails: anything
-// missing or unreadable keeps the form's current content.
+// Opens the project file at `path` into the form: a section, key or value
+// that is missing or unreadable keeps the form's current content, and an
+// empty file or one without INI content changes nothing. A file that cannot
+// be read at all (missing, a folder, a special file, no permission, larger
+// than kProjectFileLimit) throws ReadError and leaves the form untouched.
 void loadProject(form::Form& form, const std::string& path);
 
 }  // namespace project

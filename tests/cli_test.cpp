@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -260,8 +261,9 @@ TEST_P(CliBadCommandLine, ExitsWithTwoAndSaysWhyOnStandardError) {
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(Cli, CliBadCommandLine, ::testing::Values(
     BadCommandLine{"NoProject",        {},                                          "no project file"},
-    BadCommandLine{"MissingFile",      {"/nonexistent/plant.ini"},                  "/nonexistent/plant.ini"},
-    BadCommandLine{"Directory",        {"/"},                                       "cannot read"},
+    BadCommandLine{"MissingFile",      {"/nonexistent/plant.ini"},                  "'/nonexistent/plant.ini': No such file or directory"},
+    BadCommandLine{"Directory",        {"/"},                                       "'/': Is a directory"},
+    BadCommandLine{"Device",           {"/dev/zero"},                               "'/dev/zero': Not a regular file"},
     BadCommandLine{"UnknownOption",    {"DEMO", "--colour"},                        "--colour"},
     BadCommandLine{"BadVariant",       {"DEMO", "--variant", "medium"},             "medium"},
     BadCommandLine{"BadFormat",        {"DEMO", "--format=xml"},                    "xml"},
@@ -270,6 +272,31 @@ INSTANTIATE_TEST_SUITE_P(Cli, CliBadCommandLine, ::testing::Values(
     BadCommandLine{"TwoProjects",      {"DEMO", "DEMO"},                            "only one project"}),
     [](const auto& info) { return std::string(info.param.name); });
 // clang-format on
+
+TEST(CliCommandLine, AProjectFileOverTheLimitIsRefusedUnread) {
+    const std::string path = uniqueTempPath("kalmeno_terabyte.ini");
+    std::ofstream(path, std::ios::binary) << "[Step1]\nNumbOfProd=2\n";
+    ASSERT_EQ(::truncate(path.c_str(), off_t{1} << 40), 0);
+    const CalcRun run = runCalc({path});
+    std::remove(path.c_str());
+    EXPECT_EQ(run.status, 2);
+    EXPECT_THAT(run.out, IsEmpty());
+    EXPECT_THAT(run.err, HasSubstr("'" + path + "': File too large"));
+}
+
+// A report that cannot be written is a failure, however much went out first.
+TEST(CliCommandLine, AFullDiskEndsWithStatusOneNamingTheOutputAndTheReason) {
+    const std::string errPath = uniqueTempPath("kalmeno_full_stderr.txt");
+    const std::string command = "env -u LC_ALL -u LC_NUMERIC -u LANG LC_ALL=C " +
+                                shellQuoted(KALMENO_CALC_BINARY) + " " +
+                                shellQuoted(example("demo.ini")) +
+                                " --decimal-separator , >/dev/full 2>" + shellQuoted(errPath);
+    const int waitStatus = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(waitStatus));
+    EXPECT_EQ(WEXITSTATUS(waitStatus), 1);
+    EXPECT_THAT(readFile(errPath), HasSubstr("/dev/full"));
+    EXPECT_THAT(readFile(errPath), HasSubstr("No space left on device"));
+}
 
 TEST(CliCommandLine, HelpPrintsTheUsageAndExitsWithZero) {
     const CalcRun run = runCalc({"--help"});

@@ -16,6 +16,7 @@
 #include "form/form.h"
 #include "project/inifile.h"
 #include "project/projectfile.h"
+#include "project/projectreader.h"
 
 namespace {
 
@@ -24,6 +25,7 @@ using form::Form;
 using form::Grid;
 using form::HeatRow;
 using project::IniFile;
+using project::ReadError;
 using project::SaveError;
 
 // A fresh folder per test, removed with everything in it.
@@ -273,7 +275,7 @@ TEST_F(ProjectFile, SavingFewerProductsKeepsTheSurplusKeys) {
     const Form smaller = filledForm(1, 2, 2, "new");
     project::saveProject(smaller, plant);
 
-    const IniFile ini = IniFile::load(plant);
+    const IniFile ini = IniFile::fromBytes(readBytes(plant));
     EXPECT_EQ(ini.ReadInteger("Step1", "NumbOfProd", 0), 1);
     EXPECT_EQ(ini.ReadString("BatchSize", "1_1", ""), smaller.StringGrid1.Cells(1, 1));
     EXPECT_EQ(ini.ReadString("BatchSize", "1_3", ""), oddText("oldStringGrid1", 1, 3));
@@ -504,7 +506,6 @@ std::string written(const TempFolder& folder, const std::string& bytes) {
 
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(Files, ProjectDamaged, testing::Values(
-    DamagedCase{"Missing",  [](const TempFolder& f) { return f.file("none.ini"); }},
     DamagedCase{"Empty",    [](const TempFolder& f) { return written(f, ""); }},
     DamagedCase{"Binary",   [](const TempFolder& f) { return written(f, randomBytes(100000)); }},
     DamagedCase{"TenMegabyteLine", [](const TempFolder& f) {
@@ -512,14 +513,82 @@ INSTANTIATE_TEST_SUITE_P(Files, ProjectDamaged, testing::Values(
     DamagedCase{"TenMegabytesOfBrackets", [](const TempFolder& f) {
         return written(f, std::string(10 * 1024 * 1024, '[')); }},
     DamagedCase{"OnlySectionNames", [](const TempFolder& f) {
-        return written(f, "[Step1]\n[BatchSize]\n[Heat]\n"); }},
-    DamagedCase{"Folder",   [](const TempFolder& f) { return f.path(); }},
-    DamagedCase{"Fifo",     [](const TempFolder& f) {
-        const std::string path = f.file("fifo.ini");
-        ::mkfifo(path.c_str(), 0600);
-        return path; }}
+        return written(f, "[Step1]\n[BatchSize]\n[Heat]\n"); }}
 ), [](const auto& info) { return std::string(info.param.name); });
 // clang-format on
+
+// A file that cannot be read is refused with the system's reason, before
+// anything in the form changes.
+struct UnreadableCase {
+    const char* name;
+    std::string (*make)(const TempFolder& folder);
+    const char* reason;
+};
+
+class ProjectUnreadable : public ProjectFile, public testing::WithParamInterface<UnreadableCase> {};
+
+TEST_P(ProjectUnreadable, IsRefusedNamingTheFileAndTheReason) {
+    const std::string path = GetParam().make(folder);
+    Form opened = filledForm(3, 5, 4, "b");
+    const std::string before = describe(opened);
+    try {
+        project::loadProject(opened, path);
+        ADD_FAILURE() << "opened " << path;
+    } catch (const ReadError& error) {
+        EXPECT_EQ(std::string(error.what()),
+                  "Cannot open file \"" + path + "\". " + GetParam().reason);
+    }
+    EXPECT_EQ(describe(opened), before);
+}
+
+std::string sparse(const TempFolder& folder, off_t size) {
+    const std::string path = folder.file("huge.ini");
+    writeBytes(path, "[Step1]\nNumbOfProd=2\n");
+    EXPECT_EQ(::truncate(path.c_str(), size), 0);
+    return path;
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Files, ProjectUnreadable, testing::Values(
+    UnreadableCase{"Missing",   [](const TempFolder& f) { return f.file("none.ini"); },
+                   "No such file or directory"},
+    UnreadableCase{"NoFolder",  [](const TempFolder& f) { return f.file("none/plant.ini"); },
+                   "No such file or directory"},
+    UnreadableCase{"Folder",    [](const TempFolder& f) { return f.path(); },
+                   "Is a directory"},
+    UnreadableCase{"Fifo",      [](const TempFolder& f) {
+                       const std::string path = f.file("fifo.ini");
+                       ::mkfifo(path.c_str(), 0600);
+                       return path; },
+                   "Not a regular file"},
+    UnreadableCase{"Device",    [](const TempFolder&) { return std::string("/dev/zero"); },
+                   "Not a regular file"},
+    UnreadableCase{"Terabyte",  [](const TempFolder& f) { return sparse(f, off_t{1} << 40); },
+                   "File too large (a project file holds at most 16 MiB)"},
+    UnreadableCase{"JustOverTheLimit", [](const TempFolder& f) {
+                       return sparse(f, off_t{project::kProjectFileLimit} + 1); },
+                   "File too large (a project file holds at most 16 MiB)"}
+), [](const auto& info) { return std::string(info.param.name); });
+// clang-format on
+
+TEST_F(ProjectFile, AFileOfExactlyTheLimitIsRead) {
+    const std::string path = sparse(folder, off_t{project::kProjectFileLimit});
+    Form opened;
+    project::loadProject(opened, path);
+    EXPECT_EQ(opened.SpinEdit3(), 2);
+}
+
+TEST_F(ProjectFile, AFileWithoutReadPermissionIsRefused) {
+    if (runningAsRoot()) {
+        GTEST_SKIP() << "permission bits do not stop root";
+    }
+    project::saveProject(filledForm(1, 2, 2, "a"), plant);
+    fs::permissions(plant, fs::perms::owner_write);
+    Form opened = filledForm(3, 5, 4, "b");
+    const std::string before = describe(opened);
+    EXPECT_THROW(project::loadProject(opened, plant), ReadError);
+    EXPECT_EQ(describe(opened), before);
+}
 
 TEST_F(ProjectFile, SaveIntoAFreshNameCreatesTheFile) {
     const std::string fresh = folder.file("new plant.ini");

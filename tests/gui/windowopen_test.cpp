@@ -1,0 +1,120 @@
+// "Открыть" on files that cannot be read: the error box names the file and
+// the reason, and nothing in the window changes.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QSpinBox>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include "tests/gui/windowfixture.h"
+
+namespace {
+
+class OpenTest : public WindowTest {
+protected:
+    void SetUp() override {
+        WindowTest::SetUp();
+        ASSERT_TRUE(folder.isValid());
+        dialogs.openName = QStringLiteral(KALMENO_SOURCE_DIR "/examples/demo.ini");
+        window->N4Click();
+        ASSERT_TRUE(dialogs.errors.empty());
+    }
+
+    QString pathIn(const char* name) const { return QDir(folder.path()).filePath(name); }
+
+    // Every count, cell, row edit and tick the user sees.
+    QStringList shown() const {
+        QStringList texts;
+        for (const QSpinBox* spin : window->findChildren<QSpinBox*>()) {
+            texts << spin->objectName() + '=' + QString::number(spin->value());
+        }
+        for (const StringGrid* view : window->findChildren<StringGrid*>()) {
+            const QAbstractItemModel* model = view->model();
+            for (int row = 0; row < model->rowCount(); ++row) {
+                for (int col = 0; col < model->columnCount(); ++col) {
+                    texts << view->objectName() + ':' + model->index(row, col).data().toString();
+                }
+            }
+        }
+        for (const QLineEdit* edit : window->findChildren<QLineEdit*>()) {
+            texts << edit->text();
+        }
+        for (const QCheckBox* check : window->findChildren<QCheckBox*>()) {
+            texts << (check->isChecked() ? "ticked" : "clear");
+        }
+        return texts;
+    }
+
+    // Opens `path` and expects the one error box naming it and the reason,
+    // with the window as it was.
+    void expectRefused(const QString& path, const QString& reason) {
+        const QStringList before = shown();
+        dialogs.openName = path;
+        window->N4Click();
+        ASSERT_EQ(dialogs.errors.size(), 1u);
+        EXPECT_EQ(dialogs.errors[0],
+                  QStringLiteral("Cannot open file \"%1\". %2").arg(path, reason));
+        EXPECT_TRUE(dialogs.messages.empty());
+        EXPECT_EQ(shown(), before);
+    }
+
+    QTemporaryDir folder;
+};
+
+TEST_F(OpenTest, AMissingFileIsNamedWithTheReason) {
+    expectRefused(pathIn("none.ini"), "No such file or directory");
+}
+
+TEST_F(OpenTest, AFolderIsNamedWithTheReason) {
+    expectRefused(folder.path(), "Is a directory");
+}
+
+TEST_F(OpenTest, APipeIsRefusedWithoutWaiting) {
+    const QString path = pathIn("pipe.ini");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    expectRefused(path, "Not a regular file");
+}
+
+TEST_F(OpenTest, AFileOverTheSizeLimitIsRefusedUnread) {
+    const QString path = pathIn("huge.ini");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("[Step1]\nNumbOfProd=2\n");
+    ASSERT_TRUE(file.resize(qint64{1} << 40));
+    file.close();
+    expectRefused(path, "File too large (a project file holds at most 16 MiB)");
+}
+
+TEST_F(OpenTest, AFileWithoutReadPermissionIsNamedWithTheReason) {
+    if (::geteuid() == 0) {
+        GTEST_SKIP() << "permission bits do not stop root";
+    }
+    const QString path = pathIn("private.ini");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("[Step1]\nNumbOfProd=2\n");
+    file.close();
+    ASSERT_TRUE(file.setPermissions(QFileDevice::WriteOwner));
+    expectRefused(path, "Permission denied");
+}
+
+TEST_F(OpenTest, AnEmptyFileChangesNothingAndSaysNothing) {
+    const QString path = pathIn("empty.ini");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    const QStringList before = shown();
+    dialogs.openName = path;
+    window->N4Click();
+    EXPECT_TRUE(dialogs.errors.empty());
+    EXPECT_TRUE(dialogs.messages.empty());
+    EXPECT_EQ(shown(), before);
+}
+
+}  // namespace
