@@ -7,7 +7,6 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
-#include <random>
 #include <string>
 
 #include "project/inifile.h"
@@ -70,34 +69,43 @@ std::string folderOf(const std::string& path) {
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-// A symbolic link stays a link: the file it points to gets the new content.
-std::string resolvedTarget(const std::string& path) {
-    struct stat status {};
-    if (::lstat(path.c_str(), &status) != 0 || !S_ISLNK(status.st_mode)) {
-        return path;
-    }
-    char* real = ::realpath(path.c_str(), nullptr);
-    if (real == nullptr) {
-        return path;
-    }
-    std::string result(real);
-    std::free(real);
-    return result;
+std::string nameOf(const std::string& path) {
+    const auto slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-// Created with O_EXCL under a random name and mode 0666, so that a new
-// project file gets the permissions the umask allows, as any new file does.
-int createTemporary(const std::string& folder, std::string& name) {
-    std::random_device seed;
-    std::mt19937_64 random(seed());
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        name = folder + "/.kalmeno-save-" + std::to_string(random() % 1000000000000ULL);
-        const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0 || errno != EEXIST) {
-            return fd;
+// A symbolic link stays a link: the file it points to gets the new content,
+// also when that file does not exist yet (a dangling link). Links to links
+// are followed as the system does, up to its own limit.
+std::string linkTarget(const std::string& path) {
+    std::string current = path;
+    for (int hops = 0; hops < 40; ++hops) {
+        struct stat status {};
+        if (::lstat(current.c_str(), &status) != 0 || !S_ISLNK(status.st_mode)) {
+            return current;
         }
+        char target[PATH_MAX];
+        const ssize_t length = ::readlink(current.c_str(), target, sizeof target);
+        if (length <= 0 || static_cast<std::size_t>(length) == sizeof target) {
+            refuse(path, length < 0 ? errno : ENAMETOOLONG);
+        }
+        std::string next(target, static_cast<std::size_t>(length));
+        current = next.front() == '/' ? next : folderOf(current) + "/" + next;
     }
-    return -1;
+    refuse(path, ELOOP);
+}
+
+// Created exclusively and never through a link, with the old file's
+// permission bits from the start (a new file: 0666, which the umask narrows
+// as for any new file), so the content is never readable by more users than
+// the old file is. A leftover of an interrupted save is removed first.
+int createTemporary(const std::string& name, mode_t mode) {
+    const int flags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
+    int fd = ::open(name.c_str(), flags, mode);
+    if (fd < 0 && errno == EEXIST && ::unlink(name.c_str()) == 0) {
+        fd = ::open(name.c_str(), flags, mode);
+    }
+    return fd;
 }
 
 bool writeAll(int fd, std::string_view bytes) {
@@ -135,6 +143,19 @@ void syncFolder(const std::string& folder) {
 
 }  // namespace
 
+// The temporary file of a save of "plant.ini" is ".plant.ini.kalmeno-save"
+// beside it: recognisable as ours, and one name per project file, so that a
+// save interrupted by a crash leaves one file that the next save replaces.
+std::string temporaryNameFor(const std::string& target) {
+    constexpr std::string_view kSuffix = ".kalmeno-save";
+    std::string name = nameOf(target);
+    const std::size_t room = NAME_MAX - kSuffix.size() - 1;
+    if (name.size() > room) {
+        name.resize(room);  // a long name still saves; the start identifies it
+    }
+    return folderOf(target) + "/." + name + std::string(kSuffix);
+}
+
 std::optional<std::string> readExistingFile(const std::string& path) {
     try {
         return readProjectFile(path);
@@ -147,7 +168,7 @@ std::optional<std::string> readExistingFile(const std::string& path) {
 }
 
 void writeFileAtomically(const std::string& path, std::string_view bytes) {
-    const std::string target = resolvedTarget(path);
+    const std::string target = linkTarget(path);
     struct stat old {};
     const bool exists = ::stat(target.c_str(), &old) == 0;
     if (exists && !S_ISREG(old.st_mode)) {
@@ -158,8 +179,8 @@ void writeFileAtomically(const std::string& path, std::string_view bytes) {
         refuse(path, errno);
     }
     const std::string folder = folderOf(target);
-    std::string temporaryName;
-    FileDescriptor fd(createTemporary(folder, temporaryName));
+    const std::string temporaryName = temporaryNameFor(target);
+    FileDescriptor fd(createTemporary(temporaryName, exists ? old.st_mode & 0777 : 0666));
     if (fd.get() < 0) {
         refuse(path, errno);
     }

@@ -93,6 +93,10 @@ public:
 };
 void writeFileAtomically(const std::string& path, std::string_view bytes);
 
+// The temporary file a save of `target` writes first: ".NAME.kalmeno-save"
+// beside it, one per project file, so that the next save replaces a leftover.
+std::string temporaryNameFor(const std::string& target);
+
 // The whole content of a regular file; nothing when it does not exist.
 // Throws SaveError naming the file when it exists but cannot be read (a save
 // must not merge into what it could not read).
