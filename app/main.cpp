@@ -2,6 +2,7 @@
 #include <QLibraryInfo>
 #include <QStringList>
 #include <QTabWidget>
+#include <QTimer>
 #include <QTranslator>
 #include <cstdio>
 
@@ -59,6 +60,17 @@ void installToolkitTranslation(QApplication& app, QTranslator& translator) {
     }
 }
 
+// `kalmeno FILE.ini`, as desktop entries and file managers start it: the
+// first argument that is no option names the project to open.
+QString projectArgument(const QStringList& args) {
+    for (const QString& arg : args.mid(1)) {
+        if (!arg.startsWith('-')) {
+            return arg;
+        }
+    }
+    return {};
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -74,5 +86,10 @@ int main(int argc, char** argv) {
     }
     TForm1 form1(&dialogs);
     form1.show();
+    // Opened once the window is up, so that an error box stands over it.
+    const QString project = projectArgument(QApplication::arguments());
+    if (!project.isEmpty()) {
+        QTimer::singleShot(0, &form1, [&form1, project] { form1.openProject(project); });
+    }
     return QApplication::exec();
 }
