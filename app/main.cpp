@@ -6,6 +6,7 @@
 #include <QTranslator>
 #include <cstdio>
 
+#include "app/commandline.h"
 #include "app/dialogs.h"
 #include "app/fonts.h"
 #include "app/obsidianstyle.h"
@@ -74,6 +75,9 @@ QString projectArgument(const QStringList& args) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (const auto status = answerInformationOption(argc, argv)) {
+        return *status;
+    }
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Kalmeno"));
     QTranslator translator;

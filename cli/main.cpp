@@ -164,6 +164,10 @@ int main(int argc, char** argv) {
         std::fputs(cli::kUsage, stdout);
         return kCompleted;
     }
+    if (options.version) {
+        std::printf("kalmeno-calc (Kalmeno) %s\n", KALMENO_VERSION);
+        return kCompleted;
+    }
     try {
         return run(options);
     } catch (const std::bad_alloc&) {

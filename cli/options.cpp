@@ -20,6 +20,7 @@ const char* const kUsage =
     "                            locale (unset, C, POSIX, C.UTF-8)\n"
     "  --format FORMAT           text (default), jsonl, rtf or html\n"
     "  --help                    show this help\n"
+    "  --version                 show the version\n"
     "\n"
     "Exit status: 0 when the calculation ran to its end (dead ends in red included),\n"
     "1 when a message or an error ended it, 2 for a bad command line or a project\n"
@@ -87,6 +88,10 @@ Options parseOptions(const std::vector<std::string>& args) {
             return arg == "--help" || arg == "-h";
         }) != args.end()) {
         options.help = true;
+        return options;
+    }
+    if (std::find(args.begin(), args.end(), "--version") != args.end()) {
+        options.version = true;
         return options;
     }
     bool havePath = false;

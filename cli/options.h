@@ -16,6 +16,7 @@ struct Options {
     std::optional<char> decimalSeparator;
     Format format = Format::Text;
     bool help = false;
+    bool version = false;
 };
 
 // Thrown for anything the command line does not allow; the text says what.
@@ -24,7 +25,7 @@ struct UsageError {
 };
 
 // Accepts "--name value" and "--name=value"; "--help" (or "-h") wins over
-// everything else.
+// everything else, "--version" over everything but "--help".
 Options parseOptions(const std::vector<std::string>& args);
 
 extern const char* const kUsage;

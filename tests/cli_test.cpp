@@ -305,6 +305,16 @@ TEST(CliCommandLine, HelpPrintsTheUsageAndExitsWithZero) {
     EXPECT_THAT(run.out, HasSubstr("--decimal-separator"));
 }
 
+TEST(CliCommandLine, VersionComesFromTheProjectAndNeedsNoProjectFile) {
+    for (const auto& args : {std::vector<std::string>{"--version"},
+                             std::vector<std::string>{"--variant", "medium", "--version"}}) {
+        const CalcRun run = runCalc(args);
+        EXPECT_EQ(run.status, 0);
+        EXPECT_EQ(run.out, std::string("kalmeno-calc (Kalmeno) ") + KALMENO_VERSION + "\n");
+        EXPECT_THAT(run.err, IsEmpty());
+    }
+}
+
 TEST(CliCommandLine, VariantMaxChoosesTheLargestCommonApparatus) {
     const std::string arguments[] = {example("iterations.ini"), "--decimal-separator", ","};
     const CalcRun smallest = runCalc({arguments[0], arguments[1], arguments[2]});
