@@ -21,6 +21,7 @@
 #include "app/appicon.h"
 #include "app/dialogs.h"
 #include "app/fonts.h"
+#include "app/inputhelp.h"
 #include "app/richedit.h"
 #include "app/scrollbox.h"
 #include "app/stringgrid.h"
@@ -150,6 +151,7 @@ void TForm1::FormCreate() {
     buildPage3();
     buildPage4();
     connectCounts();
+    installInputHelp(this);
     refreshAll();
     PageControl1->setCurrentWidget(TabSheet1);
     PageControl1->installEventFilter(this);
