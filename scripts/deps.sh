@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian packages Kalmeno needs, only those that are missing.
+# Installs the Debian packages Kalmeno needs, only those that are missing;
+# extra packages for one script may be named as arguments.
 set -euo pipefail
 
 packages=(
@@ -7,6 +8,8 @@ packages=(
     qt6-base-dev qt6-base-dev-tools libgl-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     fonts-dejavu-core fonts-wine qt6-translations-l10n
+    help2man dpkg-dev file lintian desktop-file-utils appstream
+    "$@"
 )
 
 missing=()

@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# Builds the Debian package build/package/kalmeno_VERSION_ARCH.deb: a release
+# build with Debian's hardening flags, installed under /usr by CPack.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+bash scripts/deps.sh
+build=build/package
+launcher=()
+if command -v ccache >/dev/null; then
+    launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+fi
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DKALMENO_BUILD_TESTS=OFF -DKALMENO_BUILD_BENCH=OFF -DCMAKE_INSTALL_PREFIX=/usr \
+    "-DCMAKE_CXX_FLAGS=$(dpkg-buildflags --get CXXFLAGS) $(dpkg-buildflags --get CPPFLAGS)" \
+    "-DCMAKE_EXE_LINKER_FLAGS=$(dpkg-buildflags --get LDFLAGS)" \
+    "${launcher[@]}" >/dev/null
+cmake --build "$build"
+rm -f "$build"/kalmeno_*.deb
+(cd "$build" && cpack -G DEB >/dev/null)
+ls "$build"/kalmeno_*.deb
