@@ -78,11 +78,24 @@ void Form::SpinEdit3Change() {
             grid->setCell(0, r, "Продукт " + std::to_string(r));
         }
     }
-    // Rows above the count are destroyed with their texts; rows added later
-    // start empty and unchecked.
+    // Typing "12" over "3" passes through "1": the rows of products 2 and 3
+    // must survive that.
     const auto count = static_cast<std::size_t>(n);
-    rowListHeat.resize(count);
-    rowListCool.resize(count);
+    fitRows(rowListHeat, droppedHeat_, count);
+    fitRows(rowListCool, droppedCool_, count);
+}
+
+void Form::fitRows(std::vector<HeatRow>& rows, std::vector<HeatRow>& dropped, std::size_t count) {
+    if (rows.size() > count) {
+        dropped.resize(std::max(dropped.size(), rows.size()));
+        std::copy(rows.begin() + static_cast<std::ptrdiff_t>(count), rows.end(),
+                  dropped.begin() + static_cast<std::ptrdiff_t>(count));
+        rows.resize(count);
+    }
+    while (rows.size() < count) {
+        const std::size_t index = rows.size();
+        rows.push_back(index < dropped.size() ? dropped[index] : HeatRow{});
+    }
 }
 
 std::vector<Grid*> Form::productGrids() {

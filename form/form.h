@@ -51,7 +51,7 @@ public:
     // One heating and one cooling row per product, index = product - 1. A
     // tick is set by assigning `check` (the enabled states follow from it, so
     // no handler needs to run); SpinEdit3Change keeps both lists at the
-    // product count.
+    // product count and keeps the rows it drops for when the count rises.
     std::vector<HeatRow> rowListHeat;
     std::vector<HeatRow> rowListCool;
 
@@ -70,9 +70,10 @@ public:
     // Change handlers; also called directly by the project loader.
     void SpinEdit1Change();
     void SpinEdit2Change();
-    // Resizes and relabels the nine product grids and destroys or creates
-    // heating and cooling rows so that both lists hold exactly one row per
-    // product; re-added rows start empty and unchecked.
+    // Resizes and relabels the nine product grids and brings both row lists
+    // to exactly one row per product. A dropped row is kept, hidden, with its
+    // tick and texts and comes back when the count rises again, as the grids'
+    // hidden cells do; a row never shown before starts empty and unchecked.
     void SpinEdit3Change();
 
     // The nine grids with one row per product, in the order the handlers
@@ -83,10 +84,16 @@ public:
 private:
     void FormCreate(char decimalSeparator);
     void writeHeaders();
+    static void fitRows(std::vector<HeatRow>& rows, std::vector<HeatRow>& dropped,
+                        std::size_t count);
 
     int spinEdit1_ = 9;  // layout values before FormCreate
     int spinEdit2_ = 8;
     int spinEdit3_ = 1;
+    // Rows above the product count, by product index; entries below the
+    // count are stale and never read.
+    std::vector<HeatRow> droppedHeat_;
+    std::vector<HeatRow> droppedCool_;
 };
 
 }  // namespace form

@@ -567,7 +567,8 @@ TEST(Calculate, FewerProductsShortenTheStateAndMoreAddZeroedOnes) {
     EXPECT_EQ(state.products.size(), 2u);
     EXPECT_EQ(state.productHeat.size(), 2u);
     EXPECT_EQ(state.capacityAddStrFillFactor.size(), 2u);
-    f.setSpinEdit3(3);  // the third heating row comes back empty: M10
+    f.setSpinEdit3(3);
+    f.rowListHeat[2] = form::HeatRow{};  // an empty third heating row: M10
     const auto outcome = runCalculate(f, state);
     EXPECT_EQ(outcome.message, form::kMsgSelfHeatTime);
     ASSERT_EQ(state.products.size(), 3u);

@@ -236,7 +236,9 @@ TEST(FormSpinTest, ApparatusColumnsComeBackAfterTwoFiveTwoFive) {
     }
 }
 
-TEST(FormSpinTest, ProductsFiveTwoFiveKeepGridTextsButRecreateRowsEmpty) {
+// The rows a lower count drops come back with their ticks and texts, as the
+// grids' hidden cells do; a row never shown before starts empty.
+TEST(FormSpinTest, ProductsFiveTwoFiveKeepGridTextsAndRows) {
     Form form;
     form.setSpinEdit3(5);
     for (std::size_t i = 0; i < 5; ++i) {
@@ -244,30 +246,50 @@ TEST(FormSpinTest, ProductsFiveTwoFiveKeepGridTextsButRecreateRowsEmpty) {
         for (Grid* grid : form.productGrids()) {
             grid->setCell(1, r, "x" + std::to_string(r));
         }
-        form.rowListHeat[i] = {true, "20", "80", "120", "1"};
-        form.rowListCool[i] = {true, "80", "20", "10", "2"};
+        form.rowListHeat[i] = {true, "20", "80", "120", "h" + std::to_string(r)};
+        form.rowListCool[i] = {i % 2 == 0, "80", "20", "10", "c" + std::to_string(r)};
     }
     form.setSpinEdit3(2);
     ASSERT_EQ(form.rowListHeat.size(), 2u);
     ASSERT_EQ(form.rowListCool.size(), 2u);
     EXPECT_EQ(form.StringGrid13.RowCount(), 3);
-    form.setSpinEdit3(5);
-    ASSERT_EQ(form.rowListHeat.size(), 5u);
-    ASSERT_EQ(form.rowListCool.size(), 5u);
+    form.setSpinEdit3(6);
+    ASSERT_EQ(form.rowListHeat.size(), 6u);
+    ASSERT_EQ(form.rowListCool.size(), 6u);
     for (std::size_t i = 0; i < 5; ++i) {
-        const bool kept = i < 2;
-        for (const auto* row : {&form.rowListHeat[i], &form.rowListCool[i]}) {
-            EXPECT_EQ(row->check, kept) << "row " << i;
-            EXPECT_EQ(row->startTemp.empty(), !kept) << "row " << i;
-            EXPECT_EQ(row->selfHeat.empty(), !kept) << "row " << i;
-        }
+        const std::string r = std::to_string(i + 1);
+        EXPECT_TRUE(form.rowListHeat[i].check) << "row " << i;
+        EXPECT_EQ(form.rowListHeat[i].agentTemp, "120") << "row " << i;
+        EXPECT_EQ(form.rowListHeat[i].selfHeat, "h" + r) << "row " << i;
+        EXPECT_EQ(form.rowListCool[i].check, i % 2 == 0) << "row " << i;
+        EXPECT_EQ(form.rowListCool[i].selfHeat, "c" + r) << "row " << i;
+    }
+    for (const auto* row : {&form.rowListHeat[5], &form.rowListCool[5]}) {
+        EXPECT_FALSE(row->check);
+        EXPECT_EQ(row->startTemp + row->endTemp + row->agentTemp + row->selfHeat, "");
     }
     for (const Grid* grid : form.productGrids()) {
-        EXPECT_EQ(grid->RowCount(), 6);
+        EXPECT_EQ(grid->RowCount(), 7);
         for (int r = 1; r <= 5; ++r) {
             EXPECT_EQ(grid->Cells(1, r), "x" + std::to_string(r));
         }
     }
+}
+
+// A row changed while shown is kept as changed when it is dropped again.
+TEST(FormSpinTest, RowsDroppedTwiceComeBackAsLastShown) {
+    Form form;
+    form.setSpinEdit3(3);
+    form.rowListHeat[2] = {true, "1", "2", "3", ""};
+    form.setSpinEdit3(1);
+    form.setSpinEdit3(3);
+    form.rowListHeat[2].check = false;
+    form.rowListHeat[2].selfHeat = "4";
+    form.setSpinEdit3(2);
+    form.setSpinEdit3(3);
+    EXPECT_FALSE(form.rowListHeat[2].check);
+    EXPECT_EQ(form.rowListHeat[2].startTemp, "1");
+    EXPECT_EQ(form.rowListHeat[2].selfHeat, "4");
 }
 
 TEST(FormSpinTest, ProductCountChangeRelabelsDraggedRowsInOrder) {

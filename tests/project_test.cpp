@@ -270,6 +270,22 @@ TEST_F(ProjectFile, CellsAreWrittenColumnByColumn) {
     EXPECT_EQ(ini.ReadString("Cool", "tb_0", ""), "  80 ");
 }
 
+// Rows a lower count keeps hidden are not part of the project.
+TEST_F(ProjectFile, SavingAtALowerCountWritesOnlyTheRowsUpToIt) {
+    Form form = filledForm(3, 2, 2, "a");
+    form.setSpinEdit3(1);
+    project::saveProject(form, plant);
+    const std::string bytes = readBytes(plant);
+    for (const char* section : {"Heat", "Cool"}) {
+        EXPECT_THAT(keysOfSection(bytes, section),
+                    testing::ElementsAre("check_0", "tb_0", "te_0", "ta_0", "self_0"))
+            << section;
+    }
+    EXPECT_THAT(keysOfSection(bytes, "BatchSize"), testing::ElementsAre("1_1"));
+    form.setSpinEdit3(3);
+    EXPECT_EQ(form.rowListHeat[2].selfHeat, "ha2");
+}
+
 TEST_F(ProjectFile, SavingFewerProductsKeepsTheSurplusKeys) {
     project::saveProject(filledForm(3, 5, 4, "old"), plant);
     const Form smaller = filledForm(1, 2, 2, "new");
