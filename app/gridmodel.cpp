@@ -54,6 +54,16 @@ Qt::ItemFlags GridModel::flags(const QModelIndex& index) const {
     return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable;
 }
 
+QVariant GridModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (role != Qt::DisplayRole || section < 0) {
+        return {};
+    }
+    if (orientation == Qt::Horizontal) {
+        return grid_.FixedRows() > 0 ? QString::fromStdString(grid_.Cells(section, 0)) : QVariant();
+    }
+    return grid_.FixedCols() > 0 ? QString::fromStdString(grid_.Cells(0, section)) : QVariant();
+}
+
 void GridModel::setFixedColors(const QBrush& background, const QBrush& text) {
     fixedBackground_ = background;
     fixedText_ = text;

@@ -18,6 +18,9 @@ public:
     QVariant data(const QModelIndex& index, int role) const override;
     bool setData(const QModelIndex& index, const QVariant& value, int role) override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
+    // Column headers are the texts of row 0 (where it is fixed), row headers
+    // those of column 0, so screen readers name the cells.
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
     bool isFixed(const QModelIndex& index) const;
     form::Grid& grid() { return grid_; }

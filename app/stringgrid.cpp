@@ -2,13 +2,15 @@
 
 #include <algorithm>
 
+#include <QAbstractButton>
 #include <QEvent>
 #include <QHeaderView>
 #include <QLineEdit>
-#include <QMouseEvent>
 #include <QPainter>
+#include <QScrollBar>
 #include <QStyledItemDelegate>
 
+#include "app/gridheader.h"
 #include "app/gridmodel.h"
 
 namespace {
@@ -34,14 +36,20 @@ public:
 
 StringGrid::StringGrid(form::Grid& grid, QWidget* parent)
     : QTableView(parent), model_(new GridModel(grid, this)) {
+    setHorizontalHeader(new GridHeader(Qt::Horizontal, this));
+    setVerticalHeader(new GridHeader(Qt::Vertical, this));
     setModel(model_);
+    connect(model_, &QAbstractItemModel::modelReset, this, &StringGrid::applyFixedCells);
+    // Relabelled or dragged rows change fixed texts without a new shape.
+    connect(model_, &QAbstractItemModel::dataChanged, this, [this] {
+        horizontalHeader()->viewport()->update();
+        verticalHeader()->viewport()->update();
+    });
     setItemDelegate(new CellDelegate(this));
-    horizontalHeader()->hide();
-    verticalHeader()->hide();
-    horizontalHeader()->setMinimumSectionSize(1);
-    verticalHeader()->setMinimumSectionSize(1);
-    horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    setCornerButtonEnabled(false);
+    if (auto* corner = findChild<QAbstractButton*>(QString(), Qt::FindDirectChildrenOnly)) {
+        corner->installEventFilter(this);
+    }
     setShowGrid(true);
     setGridStyle(Qt::SolidLine);
     setWordWrap(false);
@@ -53,15 +61,23 @@ StringGrid::StringGrid(form::Grid& grid, QWidget* parent)
     setTabKeyNavigation(true);
     setDefaultColWidth(64);
     setDefaultRowHeight(24);
+    applyFixedCells();
     applyColors();
+    dragScroll_.setInterval(60);
+    connect(&dragScroll_, &QTimer::timeout, this, &StringGrid::scrollWhileDragging);
 }
 
+// The label column is as wide as a column, the header row as high as a row.
 void StringGrid::setDefaultColWidth(int width) {
     horizontalHeader()->setDefaultSectionSize(width + 1);
+    verticalHeader()->setFixedWidth(width + 1);
+    updateGeometries();
 }
 
 void StringGrid::setDefaultRowHeight(int height) {
     verticalHeader()->setDefaultSectionSize(height + 1);
+    horizontalHeader()->setFixedHeight(height + 1);
+    updateGeometries();
 }
 
 void StringGrid::setFaceColoredBackground(bool on) {
@@ -79,6 +95,52 @@ void StringGrid::applyColors() {
     model_->setFixedColors(pal.brush(lightFixedCells_ ? QPalette::Midlight : QPalette::Button),
                            pal.brush(QPalette::ButtonText));
     viewport()->setBackgroundRole(faceBackground_ ? QPalette::Window : QPalette::Base);
+    horizontalHeader()->viewport()->update();
+    verticalHeader()->viewport()->update();
+}
+
+void StringGrid::applyFixedCells() {
+    const form::Grid& grid = model_->grid();
+    const bool headerRow = grid.FixedRows() > 0;
+    const bool labelColumn = grid.FixedCols() > 0;
+    horizontalHeader()->setVisible(headerRow);
+    verticalHeader()->setVisible(labelColumn);
+    if (model_->rowCount() > 0) {
+        setRowHidden(0, headerRow);
+    }
+    if (model_->columnCount() > 0) {
+        setColumnHidden(0, labelColumn);
+    }
+}
+
+void StringGrid::paintFixedCell(QPainter& painter, const QRect& rect,
+                                const QModelIndex& index) const {
+    if (!index.isValid()) {
+        return;
+    }
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    option.rect = rect.adjusted(0, 0, -1, -1);
+    option.state &= ~(QStyle::State_Selected | QStyle::State_HasFocus | QStyle::State_MouseOver);
+    itemDelegate()->paint(&painter, option, index);
+    const auto line =
+        static_cast<QRgb>(style()->styleHint(QStyle::SH_Table_GridLineColor, &option, this));
+    painter.save();
+    painter.setPen(QColor::fromRgba(line));
+    painter.drawLine(rect.topRight(), rect.bottomRight());
+    painter.drawLine(rect.bottomLeft(), rect.bottomRight());
+    painter.restore();
+}
+
+// The corner above the labels is the fixed cell (0, 0).
+bool StringGrid::eventFilter(QObject* watched, QEvent* event) {
+    auto* corner = qobject_cast<QWidget*>(watched);
+    if (corner && event->type() == QEvent::Paint && corner->parent() == this) {
+        QPainter painter(corner);
+        paintFixedCell(painter, corner->rect(), model_->index(0, 0));
+        return true;
+    }
+    return QTableView::eventFilter(watched, event);
 }
 
 void StringGrid::changeEvent(QEvent* event) {
@@ -91,7 +153,26 @@ void StringGrid::changeEvent(QEvent* event) {
 void StringGrid::reload() {
     dragFrom_ = -1;
     dropRow_ = -1;
+    dragScroll_.stop();
     model_->reload();
+    applyFixedCells();
+}
+
+void StringGrid::showCell(int col, int row) {
+    const QModelIndex index = model_->index(row, col);
+    if (index.isValid()) {
+        setCurrentIndex(index);
+        scrollTo(index);
+        scrollOnShow_ = !isVisible();
+    }
+}
+
+void StringGrid::showEvent(QShowEvent* event) {
+    QTableView::showEvent(event);
+    if (scrollOnShow_) {
+        scrollOnShow_ = false;
+        scrollTo(currentIndex());
+    }
 }
 
 bool StringGrid::isEditableCell(int row, int col) const {
@@ -131,18 +212,16 @@ QModelIndex StringGrid::moveCursor(CursorAction action, Qt::KeyboardModifiers mo
     return model_->index(row, col);
 }
 
-void StringGrid::mousePressEvent(QMouseEvent* event) {
-    const QModelIndex index = indexAt(event->position().toPoint());
-    const bool onLabel =
-        index.isValid() && index.column() == 0 && index.row() >= model_->grid().FixedRows();
-    if (rowMoving_ && onLabel && event->button() == Qt::LeftButton) {
-        dragFrom_ = index.row();
-        dropRow_ = dragFrom_;
-        viewport()->setCursor(Qt::SizeVerCursor);
-        event->accept();
-        return;
+bool StringGrid::beginRowDrag(int y) {
+    const int row = rowAt(y);
+    if (!rowMoving_ || row < model_->grid().FixedRows()) {
+        return false;
     }
-    QTableView::mousePressEvent(event);
+    dragFrom_ = row;
+    dropRow_ = row;
+    dragY_ = y;
+    verticalHeader()->viewport()->setCursor(Qt::SizeVerCursor);
+    return true;
 }
 
 // Where a row dropped at viewport height y lands: never among the fixed
@@ -157,29 +236,49 @@ int StringGrid::dropRowAt(int y) const {
     return std::max(row, firstMovable);
 }
 
-void StringGrid::mouseMoveEvent(QMouseEvent* event) {
-    if (dragFrom_ < 0) {
-        QTableView::mouseMoveEvent(event);
-        return;
+int StringGrid::edgeScrollAt(int y) const {
+    const int edge = std::max(verticalHeader()->defaultSectionSize() / 2, 6);
+    if (y < edge) {
+        return -1;
     }
-    dropRow_ = dropRowAt(event->position().toPoint().y());
-    viewport()->update();
-    event->accept();
+    return y >= viewport()->height() - edge ? 1 : 0;
 }
 
-void StringGrid::mouseReleaseEvent(QMouseEvent* event) {
-    if (dragFrom_ < 0) {
-        QTableView::mouseReleaseEvent(event);
+// The first step comes at once; holding the row at the edge goes on
+// scrolling.
+void StringGrid::dragRowTo(int y) {
+    dragY_ = y;
+    if (edgeScrollAt(y) == 0) {
+        dragScroll_.stop();
+    } else if (!dragScroll_.isActive()) {
+        scrollWhileDragging();
+        dragScroll_.start();
+    }
+    dropRow_ = dropRowAt(y);
+    viewport()->update();
+}
+
+void StringGrid::scrollWhileDragging() {
+    const int direction = isDraggingRow() ? edgeScrollAt(dragY_) : 0;
+    if (direction == 0) {
+        dragScroll_.stop();
         return;
     }
+    verticalScrollBar()->triggerAction(direction < 0 ? QAbstractSlider::SliderSingleStepSub
+                                                     : QAbstractSlider::SliderSingleStepAdd);
+    dropRow_ = dropRowAt(dragY_);
+    viewport()->update();
+}
+
+void StringGrid::dropRow(int y) {
     const int from = dragFrom_;
-    const int to = dropRowAt(event->position().toPoint().y());
+    const int to = dropRowAt(y);
     dragFrom_ = -1;
     dropRow_ = -1;
-    viewport()->unsetCursor();
+    dragScroll_.stop();
+    verticalHeader()->viewport()->unsetCursor();
     viewport()->update();
-    event->accept();
-    if (from != to) {
+    if (from >= 0 && from != to) {
         emit rowMoved(from, to);
     }
 }

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QHeaderView>
+#include <QImage>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QTest>
 
@@ -11,17 +14,44 @@ namespace {
 
 class GridTest : public WindowTest {
 protected:
-    QPoint cellCenter(StringGrid* view, int col, int row) const {
-        return view->visualRect(view->model()->index(row, col)).center();
+    // The middle of row `row`'s label, in the label column; the header row
+    // stands above the first data row.
+    static QPoint labelCenter(StringGrid* view, int row) {
+        const int x = view->verticalHeader()->width() / 2;
+        if (row == 0) {
+            return {x, -view->horizontalHeader()->height() / 2};
+        }
+        return {x, view->rowViewportPosition(row) + view->rowHeight(row) / 2};
     }
 
     // Presses on the label cell of `from`, drags and drops on row `to`.
     void dragRow(StringGrid* view, int from, int to) {
-        QWidget* port = view->viewport();
-        QTest::mousePress(port, Qt::LeftButton, {}, cellCenter(view, 0, from));
-        QTest::mouseMove(port, cellCenter(view, 0, (from + to) / 2));
-        QTest::mouseMove(port, cellCenter(view, 0, to));
-        QTest::mouseRelease(port, Qt::LeftButton, {}, cellCenter(view, 0, to));
+        QWidget* labels = view->verticalHeader()->viewport();
+        QTest::mousePress(labels, Qt::LeftButton, {}, labelCenter(view, from));
+        QTest::mouseMove(labels, labelCenter(view, (from + to) / 2));
+        QTest::mouseMove(labels, labelCenter(view, to));
+        QTest::mouseRelease(labels, Qt::LeftButton, {}, labelCenter(view, to));
+    }
+
+    // Shows the page that holds `widget`.
+    void showPageOf(QWidget* widget) {
+        for (int i = 0; i < pages()->count(); ++i) {
+            if (pages()->widget(i)->isAncestorOf(widget)) {
+                pages()->setCurrentIndex(i);
+            }
+        }
+        QCoreApplication::processEvents();
+    }
+
+    static bool differ(const QImage& a, const QImage& b, const QRect& region) {
+        for (int y = region.top(); y <= region.bottom(); ++y) {
+            for (int x = region.left(); x <= region.right(); ++x) {
+                if (a.pixel(x, y) != b.pixel(x, y)) {
+                    return true;
+                }
+            }
+        }
+        return false;
     }
 };
 
@@ -125,6 +155,63 @@ TEST_F(GridTest, OnlyTheBatchGridMovesRows) {
     dragRow(grid("StringGrid2"), 1, 2);
     EXPECT_EQ(cell(grid("StringGrid2"), 1, 1), "1100");
     EXPECT_EQ(cell(grid("StringGrid2"), 0, 2), "Продукт 2");
+}
+
+// The header above the last column and the label left of the last row are
+// painted in view: blanking their texts changes the pixels there.
+TEST_F(GridTest, HeadersAndLabelsStayInViewAtTheLastRowAndColumn) {
+    find<QSpinBox>("SpinEdit3")->setValue(50);
+    find<QSpinBox>("SpinEdit1")->setValue(20);
+    find<QSpinBox>("SpinEdit2")->setValue(20);
+    for (const char* name : {"StringGrid1", "StringGrid2", "StringGrid3", "StringGrid4",
+                             "StringGrid5", "StringGrid6", "StringGrid11", "StringGrid12",
+                             "StringGrid13", "StringGrid14", "Capacity", "Apparatus"}) {
+        StringGrid* view = grid(name);
+        form::Grid& cells = view->gridModel()->grid();
+        const int lastRow = cells.RowCount() - 1;
+        const int lastCol = cells.ColCount() - 1;
+        showPageOf(view);
+        view->scrollTo(view->model()->index(lastRow, lastCol));
+        QCoreApplication::processEvents();
+        const QWidget* port = view->viewport();
+        const QRect last =
+            view->visualRect(view->model()->index(lastRow, lastCol)).translated(port->pos());
+        ASSERT_TRUE(port->geometry().contains(last)) << name;
+        const QImage shown = view->grab().toImage();
+        if (cells.FixedRows() > 0) {
+            cells.setCell(lastCol, 0, "");
+        }
+        cells.setCell(0, lastRow, "");
+        view->reload();
+        const QImage blank = view->grab().toImage();
+        if (cells.FixedRows() > 0) {
+            const QRect header(last.left(), 0, last.width(), port->y());
+            EXPECT_TRUE(differ(shown, blank, header)) << name << ": header of the last column";
+        }
+        const QRect label(0, last.top(), port->x(), last.height());
+        EXPECT_TRUE(differ(shown, blank, label)) << name << ": label of the last row";
+    }
+}
+
+TEST_F(GridTest, RowDraggedToTheBottomEdgeScrollsTheGrid) {
+    find<QSpinBox>("SpinEdit3")->setValue(20);
+    StringGrid* view = grid("StringGrid1");
+    window->model().StringGrid1.setCell(1, 1, "100");
+    QCoreApplication::processEvents();
+    QScrollBar* bar = view->verticalScrollBar();
+    ASSERT_EQ(bar->value(), 0);
+    QWidget* labels = view->verticalHeader()->viewport();
+    const QPoint bottom(labels->width() / 2, view->viewport()->height() - 2);
+    QTest::mousePress(labels, Qt::LeftButton, {}, labelCenter(view, 1));
+    QTest::mouseMove(labels, bottom);
+    EXPECT_GT(bar->value(), 0);
+    // Held at the edge, the rows go on scrolling.
+    EXPECT_TRUE(QTest::qWaitFor([bar] { return bar->value() >= 3; }, 5000));
+    const int target = view->rowAt(bottom.y());
+    QTest::mouseRelease(labels, Qt::LeftButton, {}, bottom);
+    EXPECT_GT(target, 5);
+    EXPECT_EQ(window->model().StringGrid1.Cells(1, target), "100");
+    EXPECT_EQ(window->model().StringGrid1.Cells(0, target), "Продукт 1");
 }
 
 }  // namespace
