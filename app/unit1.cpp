@@ -11,21 +11,25 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QResizeEvent>
 #include <QShortcut>
 #include <QSignalBlocker>
 #include <QSpinBox>
 #include <QTabWidget>
+#include <algorithm>
 #include <exception>
 #include <new>
 
 #include "app/appicon.h"
 #include "app/dialogs.h"
 #include "app/fonts.h"
+#include "app/gridmodel.h"
 #include "app/inputhelp.h"
 #include "app/richedit.h"
 #include "app/scrollbox.h"
 #include "app/stringgrid.h"
 #include "calc/calculate.h"
+#include "form/faultycell.h"
 #include "form/pagechecks.h"
 #include "numbers/errors.h"
 #include "project/projectfile.h"
@@ -64,6 +68,9 @@ QSpinBox* spinEdit(QWidget* parent, const char* name, QRect geometry, int minimu
                    QLabel* caption) {
     auto* spin = named(new QSpinBox(parent), name, caption->text());
     spin->setRange(minimum, maximum);
+    // The wheel over an unfocused count scrolls past it instead of changing
+    // it (see TForm1::eventFilter).
+    spin->setFocusPolicy(Qt::StrongFocus);
     spin->setGeometry(geometry);
     caption->setBuddy(spin);
     return spin;
@@ -170,7 +177,9 @@ void TForm1::buildMenu() {
     MainMenu1 = named(menuBar(), "MainMenu1");
     N1 = named(MainMenu1->addMenu(QStringLiteral("Меню")), "N1");
     N3 = N1->addAction(QStringLiteral("Сохранить"), this, &TForm1::N3Click);
+    N3->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
     N4 = N1->addAction(QStringLiteral("Открыть"), this, &TForm1::N4Click);
+    N4->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
     N5 = N1->addSeparator();
     N6 = N1->addAction(QStringLiteral("Выйти"), this, &TForm1::N6Click);
     N2 = MainMenu1->addAction(QStringLiteral("О приложении"), this, &TForm1::N2Click);
@@ -341,6 +350,9 @@ void TForm1::connectCounts() {
     connect(SpinEdit1, &QSpinBox::valueChanged, this, &TForm1::SpinEdit1Change);
     connect(SpinEdit2, &QSpinBox::valueChanged, this, &TForm1::SpinEdit2Change);
     connect(SpinEdit3, &QSpinBox::valueChanged, this, &TForm1::SpinEdit3Change);
+    for (QSpinBox* spin : {SpinEdit1, SpinEdit2, SpinEdit3}) {
+        spin->installEventFilter(this);
+    }
 }
 
 // ---- Bringing the widgets in line with the model ----
@@ -465,6 +477,15 @@ void TForm1::keepFocusVisible(QWidget* focused) {
 // ---- Window events ----
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+    // A count changes by the wheel only when it has the focus; otherwise the
+    // wheel goes on to the widgets under it.
+    if (event->type() == QEvent::Wheel) {
+        auto* spin = qobject_cast<QSpinBox*>(watched);
+        if (spin && !spin->hasFocus()) {
+            event->ignore();
+            return true;
+        }
+    }
     if (event->type() == QEvent::Resize) {
         if (watched == PageControl1) {
             FormResize();
@@ -476,18 +497,29 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
     return QMainWindow::eventFilter(watched, event);
 }
 
+void TForm1::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    FormResize();
+}
+
 // The page control is the client area: the buttons keep their distance from
-// its bottom and right edge, and the client never gets smaller than
-// 430 x 420.
+// its bottom and right edge. The page control never gets smaller than
+// 430 x 420, but the window can where no window manager holds it to its
+// minimum; then the window is brought back to a client of that size.
 void TForm1::FormResize() {
-    const int width = PageControl1->width();
-    placeForClientSize(width, PageControl1->height());
-    if (width < kMinClientWidth) {
-        resize(this->width() + kMinClientWidth - width, this->height());
+    placeForClientSize(PageControl1->width(), PageControl1->height());
+    const QSize client(width(), height() - PageControl1->y());
+    if (client.width() >= kMinClientWidth && client.height() >= kMinClientHeight) {
+        refusedClient_ = QSize();
+        return;
     }
-    if (PageControl1->height() < kMinClientHeight) {
-        resize(this->width(), this->height() + kMinClientHeight - PageControl1->height());
+    if (client == refusedClient_ ||
+        (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))) {
+        return;
     }
+    refusedClient_ = client;
+    resize(std::max(width(), kMinClientWidth),
+           PageControl1->y() + std::max(client.height(), kMinClientHeight));
 }
 
 void TForm1::placeForClientSize(int width, int height) {
@@ -517,6 +549,7 @@ void TForm1::runCommand(const std::function<void()>& command) {
         command();
     } catch (const numbers::InputRejected& rejected) {
         dialogs_->message(this, QString::fromStdString(rejected.what()));
+        showFaultyCell(rejected.what(), false);
     } catch (const std::bad_alloc&) {
         dialogs_->error(this, QStringLiteral("Out of memory"));
     } catch (const std::exception& failure) {
@@ -527,9 +560,34 @@ void TForm1::runCommand(const std::function<void()>& command) {
 void TForm1::nextPageIfValid(const std::optional<std::string>& fault, QWidget* sheet) {
     if (fault) {
         dialogs_->message(this, QString::fromStdString(*fault));
+        showFaultyCell(*fault, true);
         return;
     }
     PageControl1->setCurrentIndex(PageControl1->indexOf(sheet) + 1);
+}
+
+void TForm1::showFaultyCell(const std::string& message, bool focus) {
+    const auto fault = form::FaultyCell::find(model_, message);
+    if (!fault) {
+        return;
+    }
+    if (fault->grid) {
+        for (StringGrid* view : grids_) {
+            if (&view->gridModel()->grid() == fault->grid) {
+                view->showCell(fault->col, fault->row);
+                if (focus) {
+                    view->setFocus();
+                }
+            }
+        }
+        return;
+    }
+    const auto& rows = fault->cooling ? rowListCool_ : rowListHeat_;
+    QLineEdit* edit = rows.at(static_cast<std::size_t>(fault->product)).edit(fault->field);
+    (fault->cooling ? ScrollBox2 : ScrollBox1)->ensureWidgetVisible(edit);
+    if (focus) {
+        edit->setFocus();
+    }
 }
 
 void TForm1::Button2Click() {

@@ -2,6 +2,7 @@
 
 #include <QMainWindow>
 #include <QRect>
+#include <QSize>
 #include <QString>
 #include <functional>
 #include <memory>
@@ -68,6 +69,7 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void FormCreate();
@@ -99,7 +101,13 @@ private:
     void runCommand(const std::function<void()>& command);
     void escapePressed();
     void keepFocusVisible(QWidget* focused);
+    // Makes the first input behind a rejection message the current cell of
+    // its table and scrolls it into view; `focus` also moves the focus there.
+    void showFaultyCell(const std::string& message, bool focus);
 
+    // A client size below the minimum that the window already tried to leave;
+    // a window manager that insists on it is not asked again and again.
+    QSize refusedClient_;
     std::unique_ptr<Dialogs> ownDialogs_;
     Dialogs* dialogs_;
     char decimalSeparator_;

@@ -13,6 +13,7 @@
 #include <QSpinBox>
 #include <QTabBar>
 #include <QTest>
+#include <QWindow>
 #include <ostream>
 #include <string>
 
@@ -254,6 +255,19 @@ TEST_F(WindowTest, ShrinkingSpringsBackToTheMinimumClientSize) {
     EXPECT_EQ(find<QWidget>("Button5")->pos(), QPoint(753, 802));
 }
 
+// Where no window manager holds the window to its minimum size, the window
+// system resizes it as asked; the window brings itself back.
+TEST_F(WindowTest, ShrunkByTheWindowSystemSpringsBackToTheMinimumClientSize) {
+    window->windowHandle()->setMinimumSize(QSize(1, 1));
+    window->windowHandle()->resize(300, 200);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(pages()->size(), QSize(430, 420));
+    EXPECT_EQ(window->width(), 430);
+    EXPECT_EQ(window->height() - pages()->y(), 420);
+    EXPECT_EQ(window->windowHandle()->width(), 430);
+    EXPECT_EQ(find<QWidget>("Button2")->pos(), QPoint(340, 365));
+}
+
 TEST_F(WindowTest, TypingAProductCountBuildsRowsAndRelabelsGrids) {
     typeCount(find<QSpinBox>("SpinEdit3"), "3");
     EXPECT_EQ(window->model().SpinEdit3(), 3);
@@ -278,7 +292,7 @@ TEST_F(WindowTest, TypingAProductCountBuildsRowsAndRelabelsGrids) {
     }
 }
 
-TEST_F(WindowTest, LoweringTheCountDropsRowsButGridsKeepTheirTexts) {
+TEST_F(WindowTest, LoweringTheCountHidesRowsAndRaisingItBringsThemBack) {
     auto* count = find<QSpinBox>("SpinEdit3");
     count->setValue(5);
     QTest::keyClicks(rowEdits("ScrollBox1", 4)[3], "7");
@@ -288,8 +302,45 @@ TEST_F(WindowTest, LoweringTheCountDropsRowsButGridsKeepTheirTexts) {
     EXPECT_EQ(rowChecks("ScrollBox2").size(), 2u);
     EXPECT_EQ(grid("StringGrid1")->model()->rowCount(), 3);
     count->setValue(5);
-    EXPECT_EQ(rowEdits("ScrollBox1", 4)[3]->text(), "");
+    EXPECT_EQ(rowEdits("ScrollBox1", 4)[3]->text(), "7");
     EXPECT_EQ(cell(grid("StringGrid1"), 1, 5), "250");
+}
+
+// The count follows every keystroke, so "12" typed over "3" passes through
+// "1"; the rows of products 2 and 3 come through with their ticks and texts.
+TEST_F(WindowTest, TypingTwelveOverThreeKeepsTheRowsOfProductsTwoAndThree) {
+    auto* count = find<QSpinBox>("SpinEdit3");
+    count->setValue(3);
+    showPage("TabSheet2");
+    for (int i = 1; i < 3; ++i) {
+        rowChecks("ScrollBox1")[static_cast<std::size_t>(i)]->click();
+        const auto heat = rowEdits("ScrollBox1", i);
+        QTest::keyClicks(heat[0], QStringLiteral("2%1").arg(i));
+        QTest::keyClicks(heat[2], QStringLiteral("15%1").arg(i));
+        QTest::keyClicks(rowEdits("ScrollBox2", i)[3], QStringLiteral("%1,5").arg(i));
+    }
+    const auto expectRowsKept = [this](const char* when) {
+        for (int i = 1; i < 3; ++i) {
+            const auto at = static_cast<std::size_t>(i);
+            EXPECT_TRUE(rowChecks("ScrollBox1")[at]->isChecked()) << when << i;
+            EXPECT_FALSE(rowChecks("ScrollBox2")[at]->isChecked()) << when << i;
+            const auto heat = rowEdits("ScrollBox1", i);
+            EXPECT_EQ(heat[0]->text(), QStringLiteral("2%1").arg(i)) << when << i;
+            EXPECT_EQ(heat[2]->text(), QStringLiteral("15%1").arg(i)) << when << i;
+            EXPECT_EQ(enabledStates(heat), (std::vector<bool>{true, true, true, false})) << when;
+            EXPECT_EQ(rowEdits("ScrollBox2", i)[3]->text(), QStringLiteral("%1,5").arg(i))
+                << when << i;
+            EXPECT_EQ(window->model().rowListHeat[at].agentTemp, "15" + std::to_string(i));
+        }
+    };
+    typeCount(count, "12");
+    ASSERT_EQ(window->model().SpinEdit3(), 12);
+    ASSERT_EQ(rowChecks("ScrollBox1").size(), 12u);
+    expectRowsKept("after typing 12, row ");
+    count->setValue(1);
+    EXPECT_EQ(rowChecks("ScrollBox2").size(), 1u);
+    count->setValue(3);
+    expectRowsKept("after 1 and back to 3, row ");
 }
 
 TEST_F(WindowTest, FiftyProductsReachTheLastRowByScrolling) {

@@ -2,6 +2,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLabel>
+#include <QMenu>
 #include <QPalette>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -9,9 +11,11 @@
 #include <QStyle>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWheelEvent>
 
 #include "app/obsidianstyle.h"
 #include "app/richedit.h"
+#include "form/messages.h"
 #include "tests/gui/windowfixture.h"
 
 namespace {
@@ -175,6 +179,104 @@ TEST_F(CommandTest, FailedConversionShowsTheErrorBoxAndKeepsEarlierLines) {
     EXPECT_TRUE(report().startsWith("earlier report"));
 }
 
+TEST_F(CommandTest, CtrlSAndCtrlOSaveAndOpenAndShowInTheMenu) {
+    auto* menu = find<QMenu>("N1");
+    std::vector<QString> shortcuts;
+    for (const char* name : {"N3", "N4"}) {
+        for (QAction* action : menu->actions()) {
+            if (action->objectName() == name) {
+                shortcuts.push_back(action->shortcut().toString());
+            }
+        }
+    }
+    EXPECT_EQ(shortcuts, (std::vector<QString>{"Ctrl+S", "Ctrl+O"}));
+    QTest::keyClick(window.get(), Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(dialogs.saveFilters.size(), 1u);
+    QTest::keyClick(window.get(), Qt::Key_O, Qt::ControlModifier);
+    EXPECT_EQ(dialogs.openFilters.size(), 1u);
+}
+
+// Every page-1 cell of `products` products well formed.
+void fillFirstPage(form::Form& model, int products) {
+    model.setSpinEdit3(products);
+    for (int col = 1; col <= 3; ++col) {
+        model.StringGrid6.setCell(col, 1, "0,1");
+    }
+    for (form::Grid* grid : {&model.StringGrid1, &model.StringGrid2, &model.StringGrid3,
+                             &model.StringGrid4, &model.StringGrid5}) {
+        for (int row = 1; row <= products; ++row) {
+            for (int col = 1; col < grid->ColCount(); ++col) {
+                grid->setCell(col, row, "1");
+            }
+        }
+    }
+}
+
+TEST_F(CommandTest, RejectedPageCheckPutsTheFocusOnTheFirstFaultyCell) {
+    fillFirstPage(window->model(), 40);
+    window->model().StringGrid5.setCell(1, 33, "x");
+    window->model().StringGrid5.setCell(2, 36, "");
+    find<QSpinBox>("SpinEdit3")->setValue(40);  // the window shows the model's count
+    find<QPushButton>("Button2")->click();
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages[0].toStdString(), form::kMsgConsumptionCoefficients);
+    EXPECT_EQ(currentPage(), "TabSheet1");
+    StringGrid* view = grid("StringGrid5");
+    EXPECT_EQ(QApplication::focusWidget(), view);
+    EXPECT_EQ(view->currentIndex(), view->model()->index(33, 1));
+    EXPECT_TRUE(view->viewport()->rect().contains(view->visualRect(view->currentIndex())));
+}
+
+TEST_F(CommandTest, RejectedHeatRowPutsTheFocusOnItsEdit) {
+    find<QSpinBox>("SpinEdit3")->setValue(30);
+    for (std::size_t i = 0; i < 30; ++i) {
+        window->model().rowListHeat[i].selfHeat = "1";
+        window->model().rowListCool[i].selfHeat = i == 24 ? "" : "1";
+    }
+    showPage("TabSheet2");
+    find<QPushButton>("Button6")->click();
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    QLineEdit* edit = rowEdits("ScrollBox2", 24)[3];
+    EXPECT_EQ(QApplication::focusWidget(), edit);
+    auto* box = find<QScrollArea>("ScrollBox2");
+    const QRect shown(box->widget()->mapFrom(box->viewport(), QPoint(0, 0)),
+                      box->viewport()->size());
+    EXPECT_TRUE(shown.contains(edit->geometry()));
+}
+
+// Calculate leaves the page and the focus alone; the table shows the cell.
+TEST_F(CommandTest, RejectedCalculateMakesTheFaultyCellCurrent) {
+    openExample("largest.ini");
+    window->model().StringGrid14.setCell(2, 47, "0,6 ;0,9");
+    showPage("TabSheet3");
+    find<QPushButton>("Расчитать")->click();
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages[0].toStdString(), form::kMsgFillFactors);
+    EXPECT_EQ(currentPage(), "TabSheet3");
+    StringGrid* view = grid("StringGrid14");
+    EXPECT_EQ(view->currentIndex(), view->model()->index(47, 2));
+    showPage("TabSheet4");
+    EXPECT_TRUE(view->viewport()->rect().contains(view->visualRect(view->currentIndex())));
+}
+
+TEST_F(CommandTest, WheelChangesACountOnlyWhenItHasTheFocus) {
+    auto* count = find<QSpinBox>("SpinEdit3");
+    const auto wheelUp = [count] {
+        const QPointF at(count->width() / 2.0, count->height() / 2.0);
+        QWheelEvent wheel(at, count->mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(count, &wheel);
+    };
+    find<QWidget>("StringGrid1")->setFocus();
+    wheelUp();
+    EXPECT_EQ(count->value(), 1);
+    EXPECT_FALSE(count->hasFocus());
+    count->setFocus();
+    wheelUp();
+    EXPECT_EQ(count->value(), 2);
+    EXPECT_EQ(window->model().SpinEdit3(), 2);
+}
+
 TEST_F(CommandTest, AboutNamesTheProgramAndItsVersion) {
     window->N2Click();
     ASSERT_EQ(dialogs.abouts.size(), 1u);
@@ -203,6 +305,31 @@ TEST(VisualStyle, ObsidianIsADarkFusion) {
     EXPECT_EQ(QApplication::style()->objectName(), "Obsidian");
     EXPECT_LT(QApplication::palette().color(QPalette::Window).lightness(), 80);
     EXPECT_GT(QApplication::palette().color(QPalette::WindowText).lightness(), 180);
+}
+
+TEST(VisualStyle, HeatRowBoxesAreWhiteWithBlackWritingInObsidian) {
+    FakeDialogs dialogs;
+    ASSERT_TRUE(applyVisualStyle("Obsidian", dialogs));
+    TForm1 window(&dialogs, ',');
+    window.show();
+    window.findChild<QTabWidget*>("PageControl1")->setCurrentIndex(1);
+    QCoreApplication::processEvents();
+    for (const char* name : {"ScrollBox1", "ScrollBox2"}) {
+        auto* content = window.findChild<QScrollArea*>(name)->widget();
+        EXPECT_EQ(content->grab().toImage().pixelColor(4, 4), QColor(Qt::white)) << name;
+        for (const QLabel* label : content->findChildren<QLabel*>()) {
+            EXPECT_EQ(label->palette().color(QPalette::WindowText), QColor(Qt::black)) << name;
+        }
+        for (const QLineEdit* edit : content->findChildren<QLineEdit*>()) {
+            EXPECT_EQ(edit->palette().color(QPalette::Active, QPalette::Base), QColor(Qt::white))
+                << name;
+            EXPECT_EQ(edit->palette().color(QPalette::Active, QPalette::Text), QColor(Qt::black))
+                << name;
+        }
+        for (const QCheckBox* check : content->findChildren<QCheckBox*>()) {
+            EXPECT_EQ(check->palette().color(QPalette::WindowText), QColor(Qt::black)) << name;
+        }
+    }
 }
 
 }  // namespace

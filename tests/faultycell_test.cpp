@@ -1,0 +1,107 @@
+// Finding the input behind a rejection message, so the window can show it.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "form/faultycell.h"
+#include "form/messages.h"
+
+namespace {
+
+using form::FaultyCell;
+using form::Form;
+using form::Grid;
+
+struct BadCell {
+    Grid Form::*grid;
+    int col;
+    int row;
+};
+
+struct GridCase {
+    const char* name;
+    const char* message;
+    std::vector<BadCell> bad;
+    int col;  // expected; -1: none
+    int row;
+};
+
+void PrintTo(const GridCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class FaultyGridCell : public testing::TestWithParam<GridCase> {};
+
+// Three products, three tanks; every cell well formed but the bad ones.
+TEST_P(FaultyGridCell, IsTheFirstInTheTablesCheckingOrder) {
+    const GridCase& c = GetParam();
+    Form form;
+    form.setSpinEdit3(3);
+    form.setSpinEdit2(3);
+    for (Grid* grid : {&form.StringGrid5, &form.StringGrid6, &form.StringGrid1, &form.Capacity}) {
+        for (int col = 1; col < grid->ColCount(); ++col) {
+            for (int row = grid->FixedRows(); row < 6; ++row) {
+                grid->setCell(col, row, "1");
+            }
+        }
+    }
+    Grid* target = nullptr;
+    for (const BadCell& bad : c.bad) {
+        target = &(form.*bad.grid);
+        target->setCell(bad.col, bad.row, "1 ");
+    }
+    const auto found = FaultyCell::find(form, c.message);
+    if (c.col < 0) {
+        EXPECT_FALSE(found.has_value());
+        return;
+    }
+    ASSERT_TRUE(found.has_value());
+    EXPECT_EQ(found->grid, target);
+    EXPECT_EQ(std::make_pair(found->col, found->row), std::make_pair(c.col, c.row));
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Tables, FaultyGridCell, testing::Values(
+    GridCase{"ConsumptionReadsColumnTwoFirst", form::kMsgConsumptionCoefficients,
+             {{&Form::StringGrid5, 1, 2}, {&Form::StringGrid5, 2, 2}, {&Form::StringGrid5, 1, 1}}, 1, 1},
+    GridCase{"ConsumptionSameRow",   form::kMsgConsumptionCoefficients,
+             {{&Form::StringGrid5, 1, 2}, {&Form::StringGrid5, 2, 2}},                        2, 2},
+    GridCase{"NozzlesFromColumnThree", form::kMsgNozzleDiameters,
+             {{&Form::StringGrid6, 1, 1}, {&Form::StringGrid6, 3, 1}},                        3, 1},
+    GridCase{"TankSeriesByColumn",   form::kMsgTankSeries,
+             {{&Form::Capacity, 2, 0}, {&Form::Capacity, 1, 2}},                              1, 2},
+    GridCase{"HiddenTankColumn",     form::kMsgTankSeries,
+             {{&Form::Capacity, 4, 0}},                                                      -1, 0},
+    GridCase{"RowAboveTheCount",     form::kMsgBatchSizes,
+             {{&Form::StringGrid1, 1, 4}},                                                   -1, 0},
+    GridCase{"MessageOfNoInput",     "Floating point overflow",
+             {{&Form::StringGrid1, 1, 1}},                                                   -1, 0}
+));
+// clang-format on
+
+TEST(FaultyRow, IsTheFirstRowWhoseOwnCheckStopsAtTheNamedEdit) {
+    Form form;
+    form.setSpinEdit3(4);
+    form.rowListHeat[0] = {true, "20", "", "", "x"};   // stops at the end temperature
+    form.rowListHeat[1] = {true, "", "80", "90", ""};  // stops at the start temperature
+    form.rowListHeat[2] = {false, "", "", "", ""};     // stops at the self time
+    form.rowListCool[3] = {false, "1", "1", "1", ""};
+    const std::pair<const char*, std::pair<int, int>> cases[] = {
+        {form::kMsgHeatStartTemp, {1, 1}},    {form::kMsgHeatEndTemp, {0, 2}},
+        {form::kMsgSelfHeatTime, {2, 4}},     {form::kMsgSelfCoolTimePage, {0, 4}},
+        {form::kMsgSelfCoolTimeCalc, {0, 4}},
+    };
+    for (const auto& [message, expected] : cases) {
+        const auto found = FaultyCell::find(form, message);
+        ASSERT_TRUE(found.has_value()) << message;
+        EXPECT_EQ(found->grid, nullptr);
+        EXPECT_EQ(found->cooling,
+                  message == form::kMsgSelfCoolTimePage || message == form::kMsgSelfCoolTimeCalc);
+        EXPECT_EQ(std::make_pair(found->product, found->field), expected) << message;
+    }
+    EXPECT_FALSE(FaultyCell::find(form, form::kMsgHeatCarrierTemp).has_value());
+}
+
+}  // namespace
