@@ -5,7 +5,8 @@
 namespace {
 
 // White paper with black writing in every style, as the rows' box has
-// always been; disabled edits greyed as on a light window.
+// always been; disabled edits greyed as on a light window. The accent is
+// deepened so that ticks drawn in a lighter shade of it stand out on white.
 QPalette whitePaper(QPalette palette) {
     for (const auto group : {QPalette::Active, QPalette::Inactive}) {
         palette.setColor(group, QPalette::Window, Qt::white);
@@ -13,6 +14,8 @@ QPalette whitePaper(QPalette palette) {
         palette.setColor(group, QPalette::WindowText, Qt::black);
         palette.setColor(group, QPalette::Text, Qt::black);
         palette.setColor(group, QPalette::ButtonText, Qt::black);
+        palette.setColor(group, QPalette::Highlight, QColor(0x4a, 0x2c, 0xa6));
+        palette.setColor(group, QPalette::HighlightedText, Qt::white);
     }
     palette.setColor(QPalette::Disabled, QPalette::Window, Qt::white);
     palette.setColor(QPalette::Disabled, QPalette::Base, QColor(0xf0, 0xf0, 0xf0));
