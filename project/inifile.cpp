@@ -14,7 +14,7 @@ constexpr std::string_view kBlanks = " \t\v\f";
 std::string_view trimmed(std::string_view text) {
     const auto first = text.find_first_not_of(kBlanks);
     if (first == std::string_view::npos) {
-        return {};
+        return text.substr(0, 0);  // empty, but still pointing into the text
     }
     const auto last = text.find_last_not_of(kBlanks);
     return text.substr(first, last - first + 1);
@@ -44,20 +44,79 @@ std::string folded(std::string_view name) {
     return result;
 }
 
-bool equalsFolded(std::string_view name, std::string_view foldedName) {
-    return name.size() == foldedName.size() &&
-           std::equal(name.begin(), name.end(), foldedName.begin(),
-                      [](char a, char b) { return foldedChar(a) == b; });
-}
-
 // FNV-1a over the folded name.
-std::uint64_t foldedHash(std::string_view name) {
-    std::uint64_t hash = 14695981039346656037ULL;
+std::uint32_t foldedHash(std::string_view name) {
+    std::uint32_t hash = 2166136261U;
     for (const char c : name) {
         hash ^= static_cast<unsigned char>(foldedChar(c));
-        hash *= 1099511628211ULL;
+        hash *= 16777619U;
     }
     return hash;
+}
+
+// Orders names as their folded forms order.
+int compareFolded(std::string_view a, std::string_view b) {
+    const std::size_t common = std::min(a.size(), b.size());
+    for (std::size_t i = 0; i < common; ++i) {
+        const auto x = static_cast<unsigned char>(foldedChar(a[i]));
+        const auto y = static_cast<unsigned char>(foldedChar(b[i]));
+        if (x != y) {
+            return x < y ? -1 : 1;
+        }
+    }
+    return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+}
+
+// The name of a key line: what stands before the first "=", trimmed.
+std::string_view nameOfKeyLine(std::string_view line) {
+    const std::string_view content = trimmed(line);
+    return trimmed(content.substr(0, content.find('=')));
+}
+
+// What a line of the text is, for the index.
+struct LineKind {
+    enum { Other, Header, Key } kind = Other;
+    std::string_view name;  // a header's name, trimmed
+};
+
+LineKind classified(std::string_view line) {
+    const std::string_view content = trimmed(line);
+    if (content.empty() || content.front() == ';') {
+        return {};
+    }
+    const auto closing = content.rfind(']');
+    if (content.front() == '[' && closing != std::string_view::npos) {
+        return {LineKind::Header, trimmed(content.substr(1, closing - 1))};
+    }
+    if (content.find('=') == std::string_view::npos) {
+        return {};
+    }
+    return {LineKind::Key, {}};
+}
+
+// Calls visit(begin, end) for every line of the text (without its line
+// break; CRLF, LF or a lone CR) and returns the first line break, if any.
+template <typename Visit>
+std::string_view forEachLine(std::string_view text, Visit&& visit) {
+    std::string_view firstBreak;
+    std::size_t begin = 0;
+    while (begin < text.size()) {
+        std::size_t end = begin;
+        while (end < text.size() && text[end] != '\r' && text[end] != '\n') {
+            ++end;
+        }
+        visit(begin, end);
+        std::size_t next = end;
+        if (next < text.size()) {
+            next +=
+                (text[next] == '\r' && next + 1 < text.size() && text[next + 1] == '\n') ? 2 : 1;
+            if (firstBreak.empty()) {
+                firstBreak = text.substr(end, next - end);
+            }
+        }
+        begin = next;
+    }
+    return firstBreak;
 }
 
 // A line break may not reach the file: it would end the line and turn the
@@ -209,92 +268,160 @@ IniFile IniFile::fromBytes(std::string_view bytes) {
     return file;
 }
 
-// One pass over the text: every line break is CRLF, LF or a lone CR; the
-// first one found is the file's own and is used for the lines we add.
+// Two passes over the text: one counts the headers and key lines, so that
+// the index takes exactly the memory it needs, one fills it.
 void IniFile::parse() {
-    bool lineBreakSeen = false;
-    std::ptrdiff_t current = -1;
-    std::size_t begin = 0;
-    const std::size_t size = text_.size();
-    while (begin < size) {
-        std::size_t end = begin;
-        while (end < size && text_[end] != '\r' && text_[end] != '\n') {
-            ++end;
+    const std::string_view text =
+        std::string_view(text_).substr(0, std::min<std::size_t>(text_.size(), kNone - 1));
+    std::size_t headers = 0;
+    std::size_t keys = 0;
+    forEachLine(text, [&](std::size_t begin, std::size_t end) {
+        const LineKind line = classified(text.substr(begin, end - begin));
+        headers += line.kind == LineKind::Header ? 1 : 0;
+        keys += line.kind == LineKind::Key && headers > 0 ? 1 : 0;
+    });
+    sections_.reserve(headers);
+    keys_.reserve(keys);
+    const std::string_view lineBreak = forEachLine(text, [&](std::size_t begin, std::size_t end) {
+        const LineKind line = classified(text.substr(begin, end - begin));
+        if (line.kind == LineKind::Header) {
+            const auto nameBegin = static_cast<Offset>(line.name.data() - text.data());
+            sections_.push_back(
+                {nameBegin, static_cast<Offset>(line.name.size()), static_cast<Offset>(end)});
+        } else if (line.kind == LineKind::Key && !sections_.empty()) {
+            const auto section = static_cast<std::uint32_t>(sections_.size() - 1);
+            const std::string_view name = nameOfKeyLine(text.substr(begin, end - begin));
+            keys_.push_back(
+                {foldedHash(name), section, static_cast<Offset>(begin), static_cast<Offset>(end),
+                 static_cast<Offset>(name.data() - text.data()), static_cast<Offset>(name.size())});
+            sections_.back().insertAt = static_cast<Offset>(end);
         }
-        indexLine(begin, end, current);
-        std::size_t next = end;
-        if (next < size) {
-            next += (text_[next] == '\r' && next + 1 < size && text_[next + 1] == '\n') ? 2 : 1;
-            if (!lineBreakSeen) {
-                eol_ = text_.substr(end, next - end);
-                lineBreakSeen = true;
-            }
-        }
-        begin = next;
+    });
+    if (!lineBreak.empty()) {
+        eol_ = lineBreak;
     }
-    for (Section& section : sections_) {
-        std::stable_sort(section.index.begin(), section.index.end(),
-                         [](const IndexedKey& a, const IndexedKey& b) { return a.hash < b.hash; });
+    indexSections();
+    indexKeys();
+}
+
+// Only the first occurrence of a section is read: the keys of a repeated
+// one are dropped.
+void IniFile::indexSections() {
+    sectionNames_.reserve(sections_.size());
+    for (std::uint32_t i = 0; i < sections_.size(); ++i) {
+        sectionNames_.push_back({foldedHash(sectionName(sections_[i])), i});
+    }
+    const auto order = [this](const SectionName& a, const SectionName& b) {
+        if (a.hash != b.hash) {
+            return a.hash < b.hash;
+        }
+        const int names =
+            compareFolded(sectionName(sections_[a.section]), sectionName(sections_[b.section]));
+        return names != 0 ? names < 0 : a.section < b.section;
+    };
+    std::sort(sectionNames_.begin(), sectionNames_.end(), order);
+    std::vector<bool> repeated(sections_.size(), false);
+    const auto sameName = [this](const SectionName& a, const SectionName& b) {
+        return a.hash == b.hash && compareFolded(sectionName(sections_[a.section]),
+                                                 sectionName(sections_[b.section])) == 0;
+    };
+    for (std::size_t i = 1; i < sectionNames_.size(); ++i) {
+        if (sameName(sectionNames_[i - 1], sectionNames_[i])) {
+            repeated[sectionNames_[i].section] = true;
+        }
+    }
+    sectionNames_.erase(std::unique(sectionNames_.begin(), sectionNames_.end(), sameName),
+                        sectionNames_.end());
+    std::erase_if(keys_, [&](const IndexedKey& key) { return repeated[key.section]; });
+}
+
+// Keys are sorted by section, hash and name, equal names in file order, and
+// only the first of equal names stays: that is the one a read finds.
+void IniFile::indexKeys() {
+    const auto order = [this](const IndexedKey& a, const IndexedKey& b) {
+        if (a.section != b.section) {
+            return a.section < b.section;
+        }
+        if (a.hash != b.hash) {
+            return a.hash < b.hash;
+        }
+        const int names = compareFolded(keyName(a), keyName(b));
+        return names != 0 ? names < 0 : a.lineBegin < b.lineBegin;
+    };
+    std::sort(keys_.begin(), keys_.end(), order);
+    const auto sameName = [this](const IndexedKey& a, const IndexedKey& b) {
+        return a.section == b.section && a.hash == b.hash &&
+               compareFolded(keyName(a), keyName(b)) == 0;
+    };
+    keys_.erase(std::unique(keys_.begin(), keys_.end(), sameName), keys_.end());
+    keys_.shrink_to_fit();
+    for (std::uint32_t i = 0; i < keys_.size(); ++i) {
+        Section& section = sections_[keys_[i].section];
+        if (section.keyCount == 0) {
+            section.firstKey = i;
+        }
+        ++section.keyCount;
     }
 }
 
-// `current` is the section whose keys the following lines give, or -1 after
-// a repeated section header (only a section's first occurrence is read).
-void IniFile::indexLine(std::size_t begin, std::size_t end, std::ptrdiff_t& current) {
-    const std::string_view line(text_.data() + begin, end - begin);
-    const std::string_view content = trimmed(line);
-    if (content.empty() || content.front() == ';') {
-        return;
-    }
-    const auto closing = content.rfind(']');
-    if (content.front() == '[' && closing != std::string_view::npos) {
-        const std::string name = folded(content.substr(1, closing - 1));
-        const auto [it, isNew] = sectionIndex_.try_emplace(name, sections_.size());
-        current = isNew ? static_cast<std::ptrdiff_t>(sections_.size()) : -1;
-        if (isNew) {
-            sections_.emplace_back();
-            sections_.back().insertAt = end;
-        }
-        return;
-    }
-    const auto equals = content.find('=');
-    if (equals == std::string_view::npos || current < 0) {
-        return;
-    }
-    const std::string_view name = trimmed(content.substr(0, equals));
-    Section& section = sections_[static_cast<std::size_t>(current)];
-    const auto nameBegin = static_cast<std::size_t>(name.data() - text_.data());
-    section.index.push_back({foldedHash(name), nameBegin, name.size(), begin, end});
-    section.insertAt = end;
+std::string_view IniFile::sectionName(const Section& section) const {
+    return std::string_view(text_).substr(section.nameBegin, section.nameLength);
 }
 
-const IniFile::Section* IniFile::findSection(std::string_view section) const {
-    const auto it = sectionIndex_.find(folded(section));
-    return it == sectionIndex_.end() ? nullptr : &sections_[it->second];
+std::string_view IniFile::keyName(const IndexedKey& key) const {
+    return std::string_view(text_).substr(key.nameBegin, key.nameLength);
 }
 
-const IniFile::IndexedKey* IniFile::findIndexed(const Section& section,
+// The number of the section, read or added by a write; kNone when there is
+// none of that name.
+std::uint32_t IniFile::findSection(std::string_view foldedSection) const {
+    const std::uint32_t hash = foldedHash(foldedSection);
+    const auto it =
+        std::lower_bound(sectionNames_.begin(), sectionNames_.end(), foldedSection,
+                         [&](const SectionName& entry, std::string_view name) {
+                             if (entry.hash != hash) {
+                                 return entry.hash < hash;
+                             }
+                             return compareFolded(sectionName(sections_[entry.section]), name) < 0;
+                         });
+    if (it != sectionNames_.end() && it->hash == hash &&
+        compareFolded(sectionName(sections_[it->section]), foldedSection) == 0) {
+        return it->section;
+    }
+    const auto added = addedSectionIndex_.find(std::string(foldedSection));
+    return added == addedSectionIndex_.end() ? kNone : added->second;
+}
+
+const IniFile::IndexedKey* IniFile::findIndexed(std::uint32_t section,
                                                 std::string_view foldedKey) const {
-    const std::uint64_t hash = foldedHash(foldedKey);
-    auto it = std::lower_bound(section.index.begin(), section.index.end(), hash,
-                               [](const IndexedKey& key, std::uint64_t h) { return key.hash < h; });
-    for (; it != section.index.end() && it->hash == hash; ++it) {
-        if (equalsFolded(std::string_view(text_).substr(it->nameBegin, it->nameLength),
-                         foldedKey)) {
-            return &*it;
-        }
+    if (section >= sections_.size()) {
+        return nullptr;
+    }
+    const Section& read = sections_[section];
+    const auto first = keys_.begin() + read.firstKey;
+    const auto last = first + read.keyCount;
+    const std::uint32_t hash = foldedHash(foldedKey);
+    const auto it =
+        std::lower_bound(first, last, foldedKey, [&](const IndexedKey& key, std::string_view name) {
+            if (key.hash != hash) {
+                return key.hash < hash;
+            }
+            return compareFolded(keyName(key), name) < 0;
+        });
+    if (it != last && it->hash == hash && compareFolded(keyName(*it), foldedKey) == 0) {
+        return &*it;
     }
     return nullptr;
 }
 
 std::optional<std::string_view> IniFile::findLine(std::string_view section,
                                                   std::string_view key) const {
-    const Section* found = findSection(section);
-    if (found == nullptr) {
+    const std::uint32_t found = findSection(folded(section));
+    if (found == kNone) {
         return std::nullopt;
     }
     const std::string foldedKey = folded(key);
-    if (const IndexedKey* indexed = findIndexed(*found, foldedKey)) {
+    if (const IndexedKey* indexed = findIndexed(found, foldedKey)) {
         const auto replacement = replaced_.find(indexed->lineBegin);
         if (replacement != replaced_.end()) {
             return replacement->second.second;
@@ -302,11 +429,15 @@ std::optional<std::string_view> IniFile::findLine(std::string_view section,
         return std::string_view(text_).substr(indexed->lineBegin,
                                               indexed->lineEnd - indexed->lineBegin);
     }
-    const auto added = found->addedKeys.find(foldedKey);
-    if (added == found->addedKeys.end()) {
+    const auto appended = appended_.find(found);
+    if (appended == appended_.end()) {
         return std::nullopt;
     }
-    return found->addedLines[added->second];
+    const auto added = appended->second.keys.find(foldedKey);
+    if (added == appended->second.keys.end()) {
+        return std::nullopt;
+    }
+    return appended->second.lines[added->second];
 }
 
 std::string IniFile::ReadString(std::string_view section, std::string_view key,
@@ -332,32 +463,35 @@ bool IniFile::ReadBool(std::string_view section, std::string_view key, bool defa
     return value ? *value != 0 : defaultValue;
 }
 
-IniFile::Section& IniFile::sectionForWrite(std::string_view section) {
-    const auto [it, isNew] = sectionIndex_.try_emplace(folded(section), sections_.size());
-    if (isNew) {
-        sections_.emplace_back();
-        sections_.back().name = section;
-        sections_.back().added = true;
+std::uint32_t IniFile::sectionForWrite(std::string_view section) {
+    const std::string foldedSection = folded(section);
+    const std::uint32_t found = findSection(foldedSection);
+    if (found != kNone) {
+        return found;
     }
-    return sections_[it->second];
+    const auto number = static_cast<std::uint32_t>(sections_.size() + addedSections_.size());
+    addedSections_.emplace_back(section);
+    addedSectionIndex_.emplace(foldedSection, number);
+    return number;
 }
 
 void IniFile::WriteString(std::string_view section, std::string_view key, std::string_view value) {
-    Section& target = sectionForWrite(section);
+    const std::uint32_t target = sectionForWrite(section);
     const std::string foldedKey = folded(key);
     const std::string encoded = '=' + encodedValue(value);
     // A key that is there keeps its own spelling.
     if (const IndexedKey* indexed = findIndexed(target, foldedKey)) {
-        const std::string name = text_.substr(indexed->nameBegin, indexed->nameLength);
-        replaced_[indexed->lineBegin] = {indexed->lineEnd, name + encoded};
+        replaced_[indexed->lineBegin] = {indexed->lineEnd,
+                                         std::string(keyName(*indexed)) + encoded};
         return;
     }
-    const auto [it, isNew] = target.addedKeys.try_emplace(foldedKey, target.addedLines.size());
+    Appended& appended = appended_[target];
+    const auto [it, isNew] = appended.keys.try_emplace(foldedKey, appended.lines.size());
     if (isNew) {
-        target.addedLines.push_back(std::string(trimmed(key)) + encoded);
+        appended.lines.push_back(std::string(trimmed(key)) + encoded);
         return;
     }
-    std::string& line = target.addedLines[it->second];
+    std::string& line = appended.lines[it->second];
     line = line.substr(0, line.find('=')) + encoded;
 }
 
@@ -392,9 +526,10 @@ void IniFile::appendEdits(std::string& out) const {
     for (const auto& [begin, replacement] : replaced_) {
         edits.push_back({begin, replacement.first, &replacement.second, nullptr});
     }
-    for (const Section& section : sections_) {
-        if (!section.added && !section.addedLines.empty()) {
-            edits.push_back({section.insertAt, section.insertAt, nullptr, &section.addedLines});
+    for (const auto& [number, appended] : appended_) {
+        if (number < sections_.size()) {
+            const std::size_t at = sections_[number].insertAt;
+            edits.push_back({at, at, nullptr, &appended.lines});
         }
     }
     std::sort(edits.begin(), edits.end(),
@@ -417,17 +552,18 @@ void IniFile::appendEdits(std::string& out) const {
 }
 
 void IniFile::appendAddedSections(std::string& out) const {
-    for (const Section& section : sections_) {
-        if (!section.added) {
-            continue;
-        }
+    for (std::size_t i = 0; i < addedSections_.size(); ++i) {
         const bool atLineStart = out.size() == (byteOrderMark_ ? kByteOrderMark.size() : 0) ||
                                  out.back() == '\n' || out.back() == '\r';
         if (!atLineStart) {
             out += eol_;
         }
-        out += '[' + section.name + ']' + eol_;
-        for (const std::string& line : section.addedLines) {
+        out += '[' + addedSections_[i] + ']' + eol_;
+        const auto appended = appended_.find(static_cast<std::uint32_t>(sections_.size() + i));
+        if (appended == appended_.end()) {
+            continue;
+        }
+        for (const std::string& line : appended->second.lines) {
             out += line + eol_;
         }
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <climits>
 #include <cstddef>
 #include <cstdint>
 #include <map>
@@ -46,41 +47,67 @@ public:
     std::string toBytes() const;
 
 private:
-    // A key line of the text as read: the hash of its folded name, where the
-    // name stands and where the line stands (without its line break).
+    // Offsets into the text; only the first 4 GiB of a text are indexed,
+    // far beyond the size of any project file that is read.
+    using Offset = std::uint32_t;
+    static constexpr std::uint32_t kNone = UINT32_MAX;
+
+    // A key line of the text as read, without its line break. Offsets keep
+    // the entry small: a file of many short lines takes a small multiple of
+    // its size.
     struct IndexedKey {
-        std::uint64_t hash = 0;
-        std::size_t nameBegin = 0;
-        std::size_t nameLength = 0;
-        std::size_t lineBegin = 0;
-        std::size_t lineEnd = 0;
+        std::uint32_t hash;  // of the folded name
+        std::uint32_t section;
+        Offset lineBegin;
+        Offset lineEnd;
+        Offset nameBegin;
+        Offset nameLength;
     };
+    // A section header of the text as read.
     struct Section {
-        std::string name;          // as written, for a section added by a write
-        bool added = false;        // added by a write: goes to the end of the file
-        std::size_t insertAt = 0;  // end of the header or of its last key line
-        // Sorted by hash, equal hashes in file order, so that the first
-        // occurrence of a key is found first. A flat vector keeps a file of
-        // many keys quick to index.
-        std::vector<IndexedKey> index;
-        std::vector<std::string> addedLines;
-        std::unordered_map<std::string, std::size_t> addedKeys;  // folded name -> line
+        Offset nameBegin;
+        Offset nameLength;
+        Offset insertAt;             // end of the header or of its last key line
+        std::uint32_t firstKey = 0;  // its keys in keys_
+        std::uint32_t keyCount = 0;
+    };
+    struct SectionName {
+        std::uint32_t hash;  // of the folded name
+        std::uint32_t section;
+    };
+    // Key lines that writes add to a section.
+    struct Appended {
+        std::vector<std::string> lines;
+        std::unordered_map<std::string, std::size_t> keys;  // folded name -> line
     };
 
     void parse();
-    void indexLine(std::size_t begin, std::size_t end, std::ptrdiff_t& current);
-    const Section* findSection(std::string_view section) const;
-    const IndexedKey* findIndexed(const Section& section, std::string_view foldedKey) const;
+    void indexSections();
+    void indexKeys();
+    std::string_view sectionName(const Section& section) const;
+    std::string_view keyName(const IndexedKey& key) const;
+    std::uint32_t findSection(std::string_view foldedSection) const;
+    const IndexedKey* findIndexed(std::uint32_t section, std::string_view foldedKey) const;
     std::optional<std::string_view> findLine(std::string_view section, std::string_view key) const;
-    Section& sectionForWrite(std::string_view section);
+    std::uint32_t sectionForWrite(std::string_view section);
     void appendEdits(std::string& out) const;
     void appendAddedSections(std::string& out) const;
 
     std::string text_;  // decoded to UTF-8, without the byte order mark
     bool byteOrderMark_ = false;
     std::string eol_ = "\r\n";  // the file's first line break; new files: CRLF
+    // Every header as read; a repeated one is read from its first occurrence
+    // only and has no keys.
     std::vector<Section> sections_;
-    std::unordered_map<std::string, std::size_t> sectionIndex_;            // by folded name
+    // First occurrences, sorted by hash, then folded name.
+    std::vector<SectionName> sectionNames_;
+    // By section, then hash and folded name; the first occurrence of a key in
+    // its section only.
+    std::vector<IndexedKey> keys_;
+    // Sections that writes add, numbered on from sections_.
+    std::vector<std::string> addedSections_;
+    std::unordered_map<std::string, std::uint32_t> addedSectionIndex_;     // by folded name
+    std::map<std::uint32_t, Appended> appended_;                           // by section number
     std::map<std::size_t, std::pair<std::size_t, std::string>> replaced_;  // begin -> end, line
 };
 

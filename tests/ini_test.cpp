@@ -59,6 +59,8 @@ INSTANTIATE_TEST_SUITE_P(Lookup, IniReadString, testing::Values(
     ReadCase{"Utf8Text",           "[S]\nk=Продукт\n",              "S",     "k",    "Продукт"},
     ReadCase{"Cp1251Text",         "[S]\nk=\xCF\xF0\xEE\xE4\xF3\xEA\xF2\n", "S", "k", "Продукт"},
     ReadCase{"EmptyFile",          "",                              "S",     "k",    kDefault},
+    ReadCase{"BlankKeyName",       "[S]\n  =v\n",                   "S",     "",     "v"},
+    ReadCase{"BlankSectionName",   "[ ]\nk=v\n",                    "",      "k",    "v"},
     ReadCase{"NulBytes",           std::string("[S]\nk=a\0b\n", 10), "S",     "k",    std::string("a\0b", 3)}
 ), [](const auto& info) { return std::string(info.param.name); });
 // clang-format on
