@@ -8,6 +8,8 @@
 #include <QTextDocument>
 #include <QTextDocumentWriter>
 
+#include <new>
+
 #include "report/writers.h"
 
 namespace reportexport {
@@ -113,7 +115,12 @@ QString withSuffix(const QString& path, Format format) {
 
 QString writeReport(const QTextDocument& document, const std::vector<report::Entry>& entries,
                     const QString& path, Format format) {
-    const QByteArray content = contentOf(document, entries, format);
+    QByteArray content;
+    try {
+        content = contentOf(document, entries, format);
+    } catch (const std::bad_alloc&) {
+        return failure(path, QStringLiteral("Out of memory"));
+    }
     if (content.isEmpty()) {
         return failure(path, QString::fromUtf8("документ не удалось преобразовать"));
     }
