@@ -6,8 +6,7 @@
 namespace cli {
 
 const char* const kUsage =
-    "Usage: kalmeno-calc PROJECT.ini [--variant min|max] [--ratio TEXT]\n"
-    "                    [--decimal-separator SEP] [--format text|jsonl|rtf|html]\n"
+    "Usage: kalmeno-calc PROJECT.ini [OPTION]...\n"
     "\n"
     "Opens PROJECT.ini as the window's \"Открыть\" does, runs the Calculate command\n"
     "and writes the report to standard output.\n"
