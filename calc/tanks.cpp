@@ -1,14 +1,100 @@
 #include "calc/tanks.h"
 
 #include <string>
-
-#include "calc/checked.h"
+#include <vector>
 
 namespace calc {
 
-using numbers::round5;
-
 namespace {
+
+// Everything that tells the input stream from the additive stream in the
+// measuring-tank steps: the fields it fills, the limits it keeps, its texts and
+// the few places where its report is laid out differently.
+struct Stream {
+    long double product::*volume;
+    // The product's own tank; in `mainEqipment` the common tank.
+    Capacity product::*tank;
+    long double RealFillFactor::*fill;
+    long double ExpFact::*expFact;
+    std::vector<long double> CalcState::*density;
+    std::vector<FillFactor> CalcState::*limits;
+    Capacity (*chooseCommon)(const std::vector<product>&, bool);
+    // The flag that the apparatus re-check after a correction clears.
+    bool CalcRun::*recheckFlag;
+
+    const char* pickTitle;
+    const char* volumeText;
+    const char* pickedText;
+    const char* commonFillText;
+    const char* belowText;
+    const char* aboveText;
+    const char* correctedVolumeText;
+
+    // The additive stream computes its volume before its lines, opens its
+    // picking with one blank line, shows a missing tank without a blank line
+    // before it, follows its common tank with a blank line, names the product
+    // of a correction in red and re-checks the input tanks after one.
+    bool additiveLayout;
+};
+
+const Stream kInputStream{
+    &product::VolumeInputStr,
+    &product::pCapacityForInputStr,
+    &RealFillFactor::InpStr,
+    &ExpFact::InpStr,
+    &CalcState::DensInpStr,
+    &CalcState::capacityInputStrFillFactor,
+    getMaxSizeCapacityForInputStr,
+    &CalcRun::wasFirstCapacityFound,
+    "Подбор размера емкости для входящего потока: ",
+    "Объем входящего потока: V = ",
+    "Подобрана емкость размером V = ",
+    "Реальный коэффициент заполнения мерника для входящего потока: ",
+    "Реальный коэффициент заполнения меньше нижнего коэф. заполнения",
+    "Реальный коэффициент заполнения больше верхнего коэф. заполнения",
+    "Пересчет объема входящего потока V = ",
+    false,
+};
+
+const Stream kAdditiveStream{
+    &product::VolumeAddStr,
+    &product::pCapacityForAddStr,
+    &RealFillFactor::AddStr,
+    &ExpFact::AddStr,
+    &CalcState::DensAddStr,
+    &CalcState::capacityAddStrFillFactor,
+    getMaxSizeCapacityForAddStr,
+    &CalcRun::wasSecCapacityFound,
+    "Подбор размера емкости для добавочного потока: ",
+    "Объем добавочного потока: V = ",
+    "Подобран мерник размером: V = ",
+    "Реальный коэффициент заполнения емкости для добавочного потока: ",
+    "Реальный коэффициент заполнения емкости для добавочного потока меньше нижнего коэф. "
+    "заполнения",
+    "Реальный коэффициент заполнения емкости для добавочного потока больше верхнего коэф. "
+    "заполнения",
+    "Пересчет объема добавочного потока = ",
+    true,
+};
+
+long double& fillOf(product& p, const Stream& stream) {
+    return p.pRealFillFactor.*stream.fill;
+}
+
+const FillFactor& limitsOf(const CalcRun& run, const Stream& stream, int i) {
+    return (run.state.*stream.limits)[i];
+}
+
+const Capacity& commonTank(const CalcRun& run, const Stream& stream) {
+    return run.state.mainEqipment.*stream.tank;
+}
+
+// The stream's volume for the product's current batch size.
+long double streamVolume(const CalcRun& run, const Stream& stream, int i) {
+    const CalcState& s = run.state;
+    return getVolume(s.productExpFact[i].*stream.expFact, s.products[i].pBatchSize,
+                     (s.*stream.density)[i]);
+}
 
 // The apparatus re-check after a tank correction; a fill factor outside its
 // limits shows red and clears `flag`.
@@ -33,20 +119,19 @@ void recheckApparatus(CalcRun& run, bool& flag) {
 
 // The input-tank re-check after an additive-stream correction.
 void recheckInputTanks(CalcRun& run) {
-    CalcState& s = run.state;
+    const Stream& input = kInputStream;
     for (int j = 0; j < run.productCount(); ++j) {
-        product& p = s.products[j];
-        p.VolumeInputStr = getVolume(s.productExpFact[j].InpStr, p.pBatchSize, s.DensInpStr[j]);
-        p.pRealFillFactor.InpStr =
-            checked(round5(checked(p.VolumeInputStr / s.mainEqipment.pCapacityForInputStr.V)));
-        const bool outside = deviationOf(p.pRealFillFactor.InpStr,
-                                         s.capacityInputStrFillFactor[j]) != Deviation::Within;
+        product& p = run.state.products[j];
+        p.*input.volume = streamVolume(run, input, j);
+        fillOf(p, input) = getRealFactorForCapacity(p.*input.volume, commonTank(run, input).V);
+        const bool outside =
+            deviationOf(fillOf(p, input), limitsOf(run, input, j)) != Deviation::Within;
         if (outside) {
             run.wasFirstCapacityFound = false;
         }
         run.line(productHeader(j));
         run.line("Реальный коэффициент заполнения емкости для входного потока: " +
-                     run.number(p.pRealFillFactor.InpStr),
+                     run.number(fillOf(p, input)),
                  outside ? report::clRed : report::clBlack);
         run.blank();
     }
@@ -64,168 +149,110 @@ void reportMissingTank(const CalcRun& run, long double volume, const FillFactor&
              report::clRed);
 }
 
-bool pickInputTanks(CalcRun& run) {
-    CalcState& s = run.state;
+// Each product picks its own tank for the stream; false when one finds none.
+bool pickTanks(CalcRun& run, const Stream& stream) {
+    if (stream.additiveLayout) {
+        run.blank();
+    }
     for (int i = 0; i < run.productCount(); ++i) {
-        product& p = s.products[i];
+        product& p = run.state.products[i];
+        if (stream.additiveLayout) {
+            p.*stream.volume = streamVolume(run, stream, i);
+        }
         run.blank();
         run.line(productHeader(i));
-        p.VolumeInputStr = getVolume(s.productExpFact[i].InpStr, p.pBatchSize, s.DensInpStr[i]);
-        run.line("Подбор размера емкости для входящего потока: ");
-        run.line("Объем входящего потока: V = " + run.number(p.VolumeInputStr) + " м^3");
-        p.pCapacityForInputStr =
-            getCapacitySize(p.VolumeInputStr, s.capacityInputStrFillFactor[i], s.pCapacity);
-        if (p.pCapacityForInputStr.V == 0) {
+        if (!stream.additiveLayout) {
+            p.*stream.volume = streamVolume(run, stream, i);
+        }
+        run.line(stream.pickTitle);
+        run.line(stream.volumeText + run.number(p.*stream.volume) + " м^3");
+        Capacity& tank = p.*stream.tank;
+        tank = getCapacitySize(p.*stream.volume, limitsOf(run, stream, i), run.state.pCapacity);
+        if (tank.V == 0) {
+            if (!stream.additiveLayout) {
+                run.blank();
+            }
+            reportMissingTank(run, p.*stream.volume, limitsOf(run, stream, i));
+            return false;
+        }
+        run.line(stream.pickedText + run.number(tank.V) + " м^3");
+        fillOf(p, stream) = getRealFactorForCapacity(p.*stream.volume, tank.V);
+        run.line("Реальный коэффициент заполнения емкости: " + run.number(fillOf(p, stream)));
+    }
+    return true;
+}
+
+void chooseCommonTank(CalcRun& run, const Stream& stream) {
+    CalcState& s = run.state;
+    run.blank();
+    s.mainEqipment.*stream.tank = stream.chooseCommon(s.products, run.searchMaxApp);
+    run.line("Выбран общий мерник размером = " + run.number(commonTank(run, stream).V) + " м^3");
+    if (stream.additiveLayout) {
+        run.blank();
+    }
+    for (int i = 0; i < run.productCount(); ++i) {
+        product& p = s.products[i];
+        if (!stream.additiveLayout) {
             run.blank();
-            reportMissingTank(run, p.VolumeInputStr, s.capacityInputStrFillFactor[i]);
-            return false;
         }
-        run.line("Подобрана емкость размером V = " + run.number(p.pCapacityForInputStr.V) + " м^3");
-        p.pRealFillFactor.InpStr =
-            checked(round5(checked(p.VolumeInputStr / p.pCapacityForInputStr.V)));
-        run.line("Реальный коэффициент заполнения емкости: " +
-                 run.number(p.pRealFillFactor.InpStr));
-    }
-    return true;
-}
-
-void chooseCommonInputTank(CalcRun& run) {
-    CalcState& s = run.state;
-    run.blank();
-    s.mainEqipment.pCapacityForInputStr =
-        getMaxSizeCapacityForInputStr(s.products, run.searchMaxApp);
-    run.line("Выбран общий мерник размером = " + run.number(s.mainEqipment.pCapacityForInputStr.V) +
-             " м^3");
-    for (int i = 0; i < run.productCount(); ++i) {
-        product& p = s.products[i];
-        run.blank();
-        p.pRealFillFactor.InpStr =
-            getRealFactorForCapacity(p.VolumeInputStr, s.mainEqipment.pCapacityForInputStr.V);
+        fillOf(p, stream) = getRealFactorForCapacity(p.*stream.volume, commonTank(run, stream).V);
+        if (stream.additiveLayout) {
+            run.blank();
+        }
         run.line(productHeader(i));
-        run.line("Реальный коэффициент заполнения мерника для входящего потока: " +
-                 run.number(p.pRealFillFactor.InpStr));
+        run.line(stream.commonFillText + run.number(fillOf(p, stream)));
     }
 }
 
-void correctInputTank(CalcRun& run, int i, Deviation deviation) {
-    CalcState& s = run.state;
-    product& p = s.products[i];
-    const long double tankV = s.mainEqipment.pCapacityForInputStr.V;
-    run.blank();
-    run.line(deviation == Deviation::Below
-                 ? "Реальный коэффициент заполнения меньше нижнего коэф. заполнения"
-                 : "Реальный коэффициент заполнения больше верхнего коэф. заполнения",
-             report::clRed);
-    p.pBatchSize = correctedBatchSize(deviation, tankV, s.DensInpStr[i], s.productExpFact[i].InpStr,
-                                      s.capacityInputStrFillFactor[i]);
+void correctTank(CalcRun& run, const Stream& stream, int i, Deviation deviation) {
+    product& p = run.state.products[i];
+    const long double tankV = commonTank(run, stream).V;
+    if (stream.additiveLayout) {
+        run.line(productHeader(i), report::clRed);
+    } else {
+        run.blank();
+    }
+    run.line(deviation == Deviation::Below ? stream.belowText : stream.aboveText, report::clRed);
+    p.pBatchSize =
+        correctedBatchSize(deviation, tankV, (run.state.*stream.density)[i],
+                           run.state.productExpFact[i].*stream.expFact, limitsOf(run, stream, i));
     run.line("Пересчет размера партии: " + run.number(p.pBatchSize) + " кг");
-    p.VolumeInputStr = getVolume(s.productExpFact[i].InpStr, p.pBatchSize, s.DensInpStr[i]);
-    run.line("Пересчет объема входящего потока V = " + run.number(p.VolumeInputStr) + " м^3");
-    p.pRealFillFactor.InpStr = checked(round5(checked(p.VolumeInputStr / tankV)));
-    run.line("Реальный коэффициент заполнения емкости: " + run.number(p.pRealFillFactor.InpStr));
-    recheckApparatus(run, run.wasFirstCapacityFound);
-}
-
-void correctInputTanks(CalcRun& run) {
-    for (int i = 0; i < run.productCount(); ++i) {
-        const Deviation deviation = deviationOf(run.state.products[i].pRealFillFactor.InpStr,
-                                                run.state.capacityInputStrFillFactor[i]);
-        if (deviation != Deviation::Within) {
-            correctInputTank(run, i, deviation);
-        }
-    }
-}
-
-bool pickAdditiveTanks(CalcRun& run) {
-    CalcState& s = run.state;
-    run.blank();
-    for (int i = 0; i < run.productCount(); ++i) {
-        product& p = s.products[i];
-        p.VolumeAddStr = getVolume(s.productExpFact[i].AddStr, p.pBatchSize, s.DensAddStr[i]);
+    p.*stream.volume = streamVolume(run, stream, i);
+    run.line(stream.correctedVolumeText + run.number(p.*stream.volume) + " м^3");
+    fillOf(p, stream) = getRealFactorForCapacity(p.*stream.volume, tankV);
+    run.line("Реальный коэффициент заполнения емкости: " + run.number(fillOf(p, stream)));
+    recheckApparatus(run, run.*stream.recheckFlag);
+    if (stream.additiveLayout) {
         run.blank();
-        run.line(productHeader(i));
-        run.line("Подбор размера емкости для добавочного потока: ");
-        run.line("Объем добавочного потока: V = " + run.number(p.VolumeAddStr) + " м^3");
-        p.pCapacityForAddStr =
-            getCapacitySize(p.VolumeAddStr, s.capacityAddStrFillFactor[i], s.pCapacity);
-        if (p.pCapacityForAddStr.V == 0) {
-            reportMissingTank(run, p.VolumeAddStr, s.capacityAddStrFillFactor[i]);
-            return false;
-        }
-        run.line("Подобран мерник размером: V = " + run.number(p.pCapacityForAddStr.V) + " м^3");
-        p.pRealFillFactor.AddStr =
-            checked(round5(checked(p.VolumeAddStr / p.pCapacityForAddStr.V)));
-        run.line("Реальный коэффициент заполнения емкости: " +
-                 run.number(p.pRealFillFactor.AddStr));
+        recheckInputTanks(run);
     }
+}
+
+void correctTanks(CalcRun& run, const Stream& stream) {
+    for (int i = 0; i < run.productCount(); ++i) {
+        const Deviation deviation =
+            deviationOf(fillOf(run.state.products[i], stream), limitsOf(run, stream, i));
+        if (deviation != Deviation::Within) {
+            correctTank(run, stream, i, deviation);
+        }
+    }
+}
+
+// Own tanks, the common tank and the corrections of one stream; false when no
+// tank of the series fits.
+bool selectStreamTanks(CalcRun& run, const Stream& stream) {
+    if (!pickTanks(run, stream)) {
+        return false;
+    }
+    chooseCommonTank(run, stream);
+    correctTanks(run, stream);
     return true;
-}
-
-void chooseCommonAdditiveTank(CalcRun& run) {
-    CalcState& s = run.state;
-    run.blank();
-    s.mainEqipment.pCapacityForAddStr = getMaxSizeCapacityForAddStr(s.products, run.searchMaxApp);
-    run.line("Выбран общий мерник размером = " + run.number(s.mainEqipment.pCapacityForAddStr.V) +
-             " м^3");
-    run.blank();
-    for (int i = 0; i < run.productCount(); ++i) {
-        product& p = s.products[i];
-        p.pRealFillFactor.AddStr =
-            getRealFactorForCapacity(p.VolumeAddStr, s.mainEqipment.pCapacityForAddStr.V);
-        run.blank();
-        run.line(productHeader(i));
-        run.line("Реальный коэффициент заполнения емкости для добавочного потока: " +
-                 run.number(p.pRealFillFactor.AddStr));
-    }
-}
-
-void correctAdditiveTank(CalcRun& run, int i, Deviation deviation) {
-    CalcState& s = run.state;
-    product& p = s.products[i];
-    const long double tankV = s.mainEqipment.pCapacityForAddStr.V;
-    run.line(productHeader(i), report::clRed);
-    run.line(deviation == Deviation::Below
-                 ? "Реальный коэффициент заполнения емкости для добавочного потока меньше "
-                   "нижнего коэф. заполнения"
-                 : "Реальный коэффициент заполнения емкости для добавочного потока больше "
-                   "верхнего коэф. заполнения",
-             report::clRed);
-    p.pBatchSize = correctedBatchSize(deviation, tankV, s.DensAddStr[i], s.productExpFact[i].AddStr,
-                                      s.capacityAddStrFillFactor[i]);
-    run.line("Пересчет размера партии: " + run.number(p.pBatchSize) + " кг");
-    p.VolumeAddStr = getVolume(s.productExpFact[i].AddStr, p.pBatchSize, s.DensAddStr[i]);
-    run.line("Пересчет объема добавочного потока = " + run.number(p.VolumeAddStr) + " м^3");
-    p.pRealFillFactor.AddStr = checked(round5(checked(p.VolumeAddStr / tankV)));
-    run.line("Реальный коэффициент заполнения емкости: " + run.number(p.pRealFillFactor.AddStr));
-    recheckApparatus(run, run.wasSecCapacityFound);
-    run.blank();
-    recheckInputTanks(run);
-}
-
-void correctAdditiveTanks(CalcRun& run) {
-    for (int i = 0; i < run.productCount(); ++i) {
-        const Deviation deviation = deviationOf(run.state.products[i].pRealFillFactor.AddStr,
-                                                run.state.capacityAddStrFillFactor[i]);
-        if (deviation != Deviation::Within) {
-            correctAdditiveTank(run, i, deviation);
-        }
-    }
 }
 
 }  // namespace
 
 bool selectTanks(CalcRun& run) {
-    if (!pickInputTanks(run)) {
-        return false;
-    }
-    chooseCommonInputTank(run);
-    correctInputTanks(run);
-    if (!pickAdditiveTanks(run)) {
-        return false;
-    }
-    chooseCommonAdditiveTank(run);
-    correctAdditiveTanks(run);
-    return true;
+    return selectStreamTanks(run, kInputStream) && selectStreamTanks(run, kAdditiveStream);
 }
 
 }  // namespace calc
