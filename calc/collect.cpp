@@ -107,6 +107,7 @@ void Collector::readNozzles() {
 void Collector::readHeating(int i) {
     const form::HeatRow& row = form_.rowListHeat[i];
     Heat& heat = s_.productHeat[i];
+    s_.heatByCarrier[i] = row.check;
     if (row.check) {
         heat.startTemp = checkAndRead(row.startTemp, form::kMsgHeatStartTemp);
         heat.endTemp = checkAndRead(row.endTemp, form::kMsgHeatEndTemp);
@@ -123,6 +124,7 @@ void Collector::readHeating(int i) {
 void Collector::readCooling(int i) {
     const form::HeatRow& row = form_.rowListCool[i];
     Cool& cool = s_.productCool[i];
+    s_.coolByCoolant[i] = row.check;
     if (row.check) {
         cool.startTemp = checkAndRead(row.startTemp, form::kMsgCoolStartTemp);
         cool.endTemp = checkAndRead(row.endTemp, form::kMsgCoolEndTemp);

@@ -17,6 +17,11 @@ constexpr long double kPi = 3.14L;
 constexpr long double kTwoG = 19.6L;
 constexpr long double kSecondsPerHour = 3600;
 
+// An 80-bit value handed to a formula that takes doubles.
+double toDouble(long double value) {
+    return static_cast<double>(value);
+}
+
 long double circleArea(long double diameter) {
     return diameter * diameter * kPi / 4;
 }
@@ -98,31 +103,46 @@ bool reportHeatExchange(const CalcRun& run, int i, long double seconds, bool hea
     return true;
 }
 
-// Heating and cooling both load the common apparatus, so both take its mass.
+// The heat balance of product i in the common apparatus, all but the
+// temperatures. Heating and cooling both load the common apparatus, so both
+// take its mass.
+HeatBalance balanceInCommonApparatus(const CalcState& s, int i) {
+    HeatBalance b;
+    b.BatchSize = toDouble(s.products[i].pBatchSize);
+    b.HeatCapacityRm = toDouble(s.productHeatCapacity[i].ReactionMass);
+    b.HeatCapacityMach = toDouble(s.productHeatCapacity[i].Machine);
+    b.MassMach = toDouble(s.mainEqipment.pMachine.m);
+    b.SurfaceTrans = toDouble(s.SurfaceTrans);
+    b.MPHeat = toDouble(s.MPHeat);
+    b.K = toDouble(s.heatTransfer[i]);
+    return b;
+}
+
 long double heatExchangeSeconds(CalcRun& run, int i, const Heat& heat) {
     CalcState& s = run.state;
     s.MPHeat = GetMotPowHeat(heat.startTemp, heat.endTemp, heat.agentTemp);
-    return getDurationHeat(s.products[i].pBatchSize, s.productHeatCapacity[i].ReactionMass,
-                           s.productHeatCapacity[i].Machine, s.mainEqipment.pMachine.m,
-                           heat.endTemp, heat.startTemp, s.SurfaceTrans, s.MPHeat,
-                           s.heatTransfer[i]);
+    HeatBalance b = balanceInCommonApparatus(s, i);
+    b.TempHeatEnd = toDouble(heat.endTemp);
+    b.TempHeatBeg = toDouble(heat.startTemp);
+    return getDurationHeat(b);
 }
 
+// The batch cools by start - end: the start takes the place of the end.
 long double coolingSeconds(CalcRun& run, int i, const Cool& cool) {
     CalcState& s = run.state;
     s.MPHeat = GetMotPowCool(cool.startTemp, cool.endTemp, cool.agentTemp);
-    return getDurationHeat(s.products[i].pBatchSize, s.productHeatCapacity[i].ReactionMass,
-                           s.productHeatCapacity[i].Machine, s.mainEqipment.pMachine.m,
-                           cool.startTemp, cool.endTemp, s.SurfaceTrans, s.MPHeat,
-                           s.heatTransfer[i]);
+    HeatBalance b = balanceInCommonApparatus(s, i);
+    b.TempHeatEnd = toDouble(cool.startTemp);
+    b.TempHeatBeg = toDouble(cool.endTemp);
+    return getDurationHeat(b);
 }
 
 bool computeHeating(CalcRun& run, int i) {
     CalcState& s = run.state;
     product& p = s.products[i];
     const Heat& heat = s.productHeat[i];
-    p.durationHeat = run.form.rowListHeat[i].check ? heatExchangeSeconds(run, i, heat)
-                                                   : hoursToSeconds(heat.selfHeat);
+    p.durationHeat =
+        s.heatByCarrier[i] ? heatExchangeSeconds(run, i, heat) : hoursToSeconds(heat.selfHeat);
     return reportHeatExchange(run, i, p.durationHeat, true);
 }
 
@@ -130,8 +150,8 @@ bool computeCooling(CalcRun& run, int i) {
     CalcState& s = run.state;
     product& p = s.products[i];
     const Cool& cool = s.productCool[i];
-    p.durationCool = run.form.rowListCool[i].check ? coolingSeconds(run, i, cool)
-                                                   : hoursToSeconds(cool.selfCool);
+    p.durationCool =
+        s.coolByCoolant[i] ? coolingSeconds(run, i, cool) : hoursToSeconds(cool.selfCool);
     return reportHeatExchange(run, i, p.durationCool, false);
 }
 
@@ -183,14 +203,12 @@ double GetMotPowCool(double TempBeg, double TempEnd, double Agent) {
     return checked(static_cast<double>(logMeanDifference(delta1, delta2)));
 }
 
-std::int32_t getDurationHeat(double BatchSize, double HeatCapacityRm, double HeatCapacityMach,
-                             double MassMach, double TempHeatEnd, double TempHeatBeg,
-                             double SurfaceTrans, double MPHeat, double K) {
-    const long double heatPerKelvin = static_cast<long double>(BatchSize) * HeatCapacityRm +
-                                      static_cast<long double>(HeatCapacityMach) * MassMach;
+std::int32_t getDurationHeat(const HeatBalance& b) {
+    const long double heatPerKelvin = static_cast<long double>(b.BatchSize) * b.HeatCapacityRm +
+                                      static_cast<long double>(b.HeatCapacityMach) * b.MassMach;
     const long double seconds = heatPerKelvin *
-                                (static_cast<long double>(TempHeatEnd) - TempHeatBeg) /
-                                (static_cast<long double>(SurfaceTrans) * MPHeat * K);
+                                (static_cast<long double>(b.TempHeatEnd) - b.TempHeatBeg) /
+                                (static_cast<long double>(b.SurfaceTrans) * b.MPHeat * b.K);
     return wholeSeconds(seconds);
 }
 

@@ -17,11 +17,27 @@ double GetMotPowHeat(double TempBeg, double TempEnd, double Agent);
 // The same for cooling by a coolant at Agent.
 double GetMotPowCool(double TempBeg, double TempEnd, double Agent);
 
+// What one heat exchange moves: nine numbers of like kind, set by name so
+// that two of them (the start and end temperatures above all) cannot trade
+// places unseen, as they could in a list of positional arguments.
+struct HeatBalance {
+    double BatchSize = 0;
+    double HeatCapacityRm = 0;
+    double HeatCapacityMach = 0;
+    double MassMach = 0;
+    double TempHeatEnd = 0;
+    double TempHeatBeg = 0;
+    double SurfaceTrans = 0;
+    double MPHeat = 0;
+    double K = 0;
+};
+
 // Seconds to change the temperature of the batch and the apparatus by
-// TempHeatEnd - TempHeatBeg through SurfaceTrans; nearest integer, ties to even.
-std::int32_t getDurationHeat(double BatchSize, double HeatCapacityRm, double HeatCapacityMach,
-                             double MassMach, double TempHeatEnd, double TempHeatBeg,
-                             double SurfaceTrans, double MPHeat, double K);
+// TempHeatEnd - TempHeatBeg through SurfaceTrans:
+// (BatchSize * HeatCapacityRm + HeatCapacityMach * MassMach) *
+// (TempHeatEnd - TempHeatBeg) / (SurfaceTrans * MPHeat * K); nearest integer,
+// ties to even.
+std::int32_t getDurationHeat(const HeatBalance& b);
 
 // A time entered in hours, in seconds, unrounded.
 long double hoursToSeconds(long double hours);

@@ -56,7 +56,7 @@ void Echo::heatingLines() {
         const Heat& heat = state_.productHeat[i];
         line("");
         line("Для продукта №" + std::to_string(i + 1));
-        if (form_.rowListHeat[i].check) {
+        if (state_.heatByCarrier[i]) {
             temperatureLines(heat.startTemp, heat.endTemp, heat.agentTemp,
                              "Температура теплоносителя = ");
         } else {
@@ -71,7 +71,7 @@ void Echo::coolingLines() {
         const Cool& cool = state_.productCool[i];
         line("");
         line("Для продукта №" + std::to_string(i + 1));
-        if (form_.rowListCool[i].check) {
+        if (state_.coolByCoolant[i]) {
             temperatureLines(cool.startTemp, cool.endTemp, cool.agentTemp,
                              "Температура хладагента = ");
         } else {

@@ -12,6 +12,8 @@ void CalcState::resize(int productCount, int apparatusCount, int tankCount) {
     productExpFact.resize(n);
     productHeat.resize(n);
     productCool.resize(n);
+    heatByCarrier.resize(n);
+    coolByCoolant.resize(n);
     productHeatCapacity.resize(n);
     heatTransfer.resize(n);
     durationChemicalReact.resize(n);

@@ -106,6 +106,10 @@ struct CalcState {
     DSht pDSht;
     std::vector<Heat> productHeat;
     std::vector<Cool> productCool;
+    // Whether the product's heating (cooling) row is ticked: a heat carrier
+    // (coolant) does the work; read with the other inputs of the run.
+    std::vector<bool> heatByCarrier;
+    std::vector<bool> coolByCoolant;
     std::vector<HeatCapacity> productHeatCapacity;
     std::vector<long double> heatTransfer;
     std::vector<long double> durationChemicalReact;

@@ -229,12 +229,33 @@ TEST(Calculate, HeatingAndCoolingTakeTheMassOfTheCommonApparatus) {
     const double surface = static_cast<double>(state.SurfaceTrans);
     const double heatDifference = calc::GetMotPowHeat(20, 80, 120);
     const double coolDifference = calc::GetMotPowCool(80, 30, 10);
-    const auto heating =
-        calc::getDurationHeat(1280, 4190, 500, 500, 80, 20, surface, heatDifference, 300);
-    const auto cooling =
-        calc::getDurationHeat(1280, 4190, 500, 500, 80, 30, surface, coolDifference, 300);
-    const auto coolingInOwn =
-        calc::getDurationHeat(1280, 4190, 500, 600, 80, 30, surface, coolDifference, 300);
+    const auto heating = calc::getDurationHeat({.BatchSize = 1280,
+                                                .HeatCapacityRm = 4190,
+                                                .HeatCapacityMach = 500,
+                                                .MassMach = 500,
+                                                .TempHeatEnd = 80,
+                                                .TempHeatBeg = 20,
+                                                .SurfaceTrans = surface,
+                                                .MPHeat = heatDifference,
+                                                .K = 300});
+    const auto cooling = calc::getDurationHeat({.BatchSize = 1280,
+                                                .HeatCapacityRm = 4190,
+                                                .HeatCapacityMach = 500,
+                                                .MassMach = 500,
+                                                .TempHeatEnd = 80,
+                                                .TempHeatBeg = 30,
+                                                .SurfaceTrans = surface,
+                                                .MPHeat = coolDifference,
+                                                .K = 300});
+    const auto coolingInOwn = calc::getDurationHeat({.BatchSize = 1280,
+                                                     .HeatCapacityRm = 4190,
+                                                     .HeatCapacityMach = 500,
+                                                     .MassMach = 600,
+                                                     .TempHeatEnd = 80,
+                                                     .TempHeatBeg = 30,
+                                                     .SurfaceTrans = surface,
+                                                     .MPHeat = coolDifference,
+                                                     .K = 300});
     ASSERT_NE(cooling, coolingInOwn);
     const auto lines = calculationLines(outcome.entries);
     const std::vector<Line> tail{

@@ -86,7 +86,7 @@ TEST_P(WorkedValueTest, PrintsAsWorkedOut) {
     EXPECT_EQ(text(GetParam().compute()), GetParam().printed);
 }
 
-const long double kMeanDifference = calc::GetMotPowHeat(20, 80, 120);
+const double kMeanDifference = calc::GetMotPowHeat(20, 80, 120);
 
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(Formulas, WorkedValueTest, ::testing::Values(
@@ -99,7 +99,7 @@ INSTANTIATE_TEST_SUITE_P(Formulas, WorkedValueTest, ::testing::Values(
     WorkedValue{"TankRangeRight",      [] { return calc::getTankRange(1.6L, limits(0.5L, 0.8L)).right; },    "3,2"},
     WorkedValue{"OutflowSeconds",      [] { return calc::GetDuration(1, 1, 0.05, 0.62); },                   "291"},
     WorkedValue{"MeanDifference",      [] { return kMeanDifference; },                                        "65,4814000762375"},
-    WorkedValue{"HeatingSeconds",      [] { return calc::getDurationHeat(1000, 4190, 500, 800, 80, 20, 5.5, kMeanDifference, 300); }, "2549"},
+    WorkedValue{"HeatingSeconds",      [] { return calc::getDurationHeat({.BatchSize = 1000, .HeatCapacityRm = 4190, .HeatCapacityMach = 500, .MassMach = 800, .TempHeatEnd = 80, .TempHeatBeg = 20, .SurfaceTrans = 5.5, .MPHeat = kMeanDifference, .K = 300}); }, "2549"},
     WorkedValue{"SelfHeating",         [] { return calc::hoursToSeconds(numbers::textToNumber("1,5", ',')); },   "5400"},
     WorkedValue{"SelfCooling",         [] { return calc::hoursToSeconds(numbers::textToNumber("0,0001", ',')); },"0,36"},
     WorkedValue{"OverallHours",        [] { return calc::getDurationOverall(durationsSummingTo(10000)); },   "2,77778"},
@@ -114,8 +114,26 @@ INSTANTIATE_TEST_SUITE_P(Formulas, WorkedValueTest, ::testing::Values(
 
 TEST(HeatingDuration, RoundsHalfSecondsToEven) {
     // (1 * 25 + 0) * 1 / (1 * 1 * 2) = 12.5 and 27 / 2 = 13.5.
-    EXPECT_EQ(calc::getDurationHeat(1, 25, 0, 0, 1, 0, 1, 1, 2), 12);
-    EXPECT_EQ(calc::getDurationHeat(1, 27, 0, 0, 1, 0, 1, 1, 2), 14);
+    EXPECT_EQ(calc::getDurationHeat({.BatchSize = 1,
+                                     .HeatCapacityRm = 25,
+                                     .HeatCapacityMach = 0,
+                                     .MassMach = 0,
+                                     .TempHeatEnd = 1,
+                                     .TempHeatBeg = 0,
+                                     .SurfaceTrans = 1,
+                                     .MPHeat = 1,
+                                     .K = 2}),
+              12);
+    EXPECT_EQ(calc::getDurationHeat({.BatchSize = 1,
+                                     .HeatCapacityRm = 27,
+                                     .HeatCapacityMach = 0,
+                                     .MassMach = 0,
+                                     .TempHeatEnd = 1,
+                                     .TempHeatBeg = 0,
+                                     .SurfaceTrans = 1,
+                                     .MPHeat = 1,
+                                     .K = 2}),
+              14);
 }
 
 TEST(HeatingDuration, BeyondThirtyTwoBitsIsAnInvalidOperation) {
@@ -123,7 +141,15 @@ TEST(HeatingDuration, BeyondThirtyTwoBitsIsAnInvalidOperation) {
     EXPECT_THROW(
         {
             try {
-                calc::getDurationHeat(1e12, 1e6, 0, 0, 100, 0, 1, 1, 1);
+                calc::getDurationHeat({.BatchSize = 1e12,
+                                       .HeatCapacityRm = 1e6,
+                                       .HeatCapacityMach = 0,
+                                       .MassMach = 0,
+                                       .TempHeatEnd = 100,
+                                       .TempHeatBeg = 0,
+                                       .SurfaceTrans = 1,
+                                       .MPHeat = 1,
+                                       .K = 1});
             } catch (const PlatformError& e) {
                 EXPECT_STREQ(e.what(), "Invalid floating point operation");
                 throw;
@@ -184,7 +210,7 @@ INSTANTIATE_TEST_SUITE_P(Formulas, FormulaFaultTest, ::testing::Values(
     FaultCase{"SameTemperatures",     [] { calc::GetMotPowHeat(20, 20, 80); },                     "Invalid floating point operation"},
     FaultCase{"CarrierBetween",       [] { calc::GetMotPowHeat(20, 80, 50); },                     "Invalid floating point operation"},
     FaultCase{"CoolantBetween",       [] { calc::GetMotPowCool(80, 20, 50); },                     "Invalid floating point operation"},
-    FaultCase{"ZeroTransfer",         [] { calc::getDurationHeat(1000, 4190, 500, 800, 80, 20, 5.5, 65, 0); }, "Floating point division by zero"},
+    FaultCase{"ZeroTransfer",         [] { calc::getDurationHeat({.BatchSize = 1000, .HeatCapacityRm = 4190, .HeatCapacityMach = 500, .MassMach = 800, .TempHeatEnd = 80, .TempHeatBeg = 20, .SurfaceTrans = 5.5, .MPHeat = 65, .K = 0}); }, "Floating point division by zero"},
     FaultCase{"SecondsBeyond32Bits",  [] { calc::GetDuration(1e6, 1e6, 0.001, 0.62); },           "Invalid floating point operation"},
     FaultCase{"NegativeRatio",        [] { calc::apparatusDiameter(2, -1); },                      "Invalid floating point operation"}),
     [](const auto& info) { return std::string(info.param.name); });
