@@ -52,6 +52,64 @@ struct PlantInput {
     int variant = 0;
 };
 
+// Two products that differ in everything the engine keeps apart: densities,
+// flow and consumption coefficients and fill-factor limits of the input and
+// the additive stream, the three nozzles, heating by a carrier or by itself.
+// Swapping two streams, two limits, two nozzles, two products or an own item
+// for a common one moves a number. In the "Максимальный размер" variant the
+// second product's own apparatus and tanks differ from the common ones and
+// every fill factor is within its limits at once; in the other variant the
+// first product's batch is cut to fit the smaller common apparatus.
+inline PlantInput asymmetricPlant(int variant) {
+    PlantInput plant;
+    const ProductInput first{.batch = "1000",
+                             .densIn = "800",
+                             .densAdd = "1250",
+                             .flowIn = "0,62",
+                             .flowAdd = "0,55",
+                             .flowOut = "0,7",
+                             .expAdd = "0,5",
+                             .expIn = "0,6",
+                             .heatCapRm = "4190",
+                             .heatCapMach = "500",
+                             .heatTransfer = "300",
+                             .reaction = "2",
+                             .ffMachine = "0,4;0,85",
+                             .ffInput = "0,45;0,95",
+                             .ffAdditive = "0,2;0,75",
+                             .heat = {true, "20", "80", "120", ""},
+                             .cool = {true, "80", "30", "10", ""}};
+    const ProductInput second{.batch = "700",
+                              .densIn = "1100",
+                              .densAdd = "900",
+                              .flowIn = "0,6",
+                              .flowAdd = "0,64",
+                              .flowOut = "0,58",
+                              .expAdd = "0,4",
+                              .expIn = "0,7",
+                              .heatCapRm = "3500",
+                              .heatCapMach = "460",
+                              .heatTransfer = "350",
+                              .reaction = "3",
+                              .ffMachine = "0,35;0,9",
+                              .ffInput = "0,3;0,8",
+                              .ffAdditive = "0,25;0,85",
+                              .heat = {false, "", "", "", "1,5"},
+                              .cool = {true, "90", "40", "15", ""}};
+    plant.products = {first, second};
+    plant.nozzleUnload = "0,08";
+    plant.nozzleRaw = "0,05";
+    plant.nozzleAdd = "0,04";
+    plant.tanks = {{"0,7", "0,8", "0,3"},
+                   {"0,8", "0,9", "0,45"},
+                   {"0,9", "1", "0,6"},
+                   {"1", "1,1", "0,8"},
+                   {"1,1", "1,25", "1,2"}};
+    plant.apparatus = {{"1", "900"}, {"1,25", "1100"}, {"1,6", "1400"}, {"2", "1700"}};
+    plant.variant = variant;
+    return plant;
+}
+
 inline std::string withSeparator(std::string text, char sep) {
     for (char& c : text) {
         if (c == ',') {
