@@ -44,10 +44,10 @@ QString toQString(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-// 0x00BBGGRR, red in the lowest byte.
 QColor toQColor(report::Color color) {
-    return QColor(static_cast<int>(color & 0xFF), static_cast<int>((color >> 8) & 0xFF),
-                  static_cast<int>((color >> 16) & 0xFF));
+    const report::Rgb rgb = report::unpackColor(color);
+    return QColor(static_cast<int>(rgb.red), static_cast<int>(rgb.green),
+                  static_cast<int>(rgb.blue));
 }
 
 report::Color colorOf(const QTextCharFormat& format) {

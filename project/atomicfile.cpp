@@ -1,4 +1,6 @@
 // Reading a project file whole and replacing it atomically.
+#include "project/atomicfile.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -9,7 +11,6 @@
 #include <cstring>
 #include <string>
 
-#include "project/inifile.h"
 #include "project/projectreader.h"
 
 namespace project {

@@ -4,6 +4,9 @@
 #include <charconv>
 #include <cstdint>
 
+#include "project/atomicfile.h"
+#include "text/utf8.h"
+
 namespace project {
 
 namespace {
@@ -162,19 +165,6 @@ std::optional<int> parseInteger(std::string_view text) {
     return value;
 }
 
-void appendUtf8(std::string& out, char32_t code) {
-    if (code < 0x80) {
-        out += static_cast<char>(code);
-    } else if (code < 0x800) {
-        out += static_cast<char>(0xC0 | (code >> 6));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    } else {
-        out += static_cast<char>(0xE0 | (code >> 12));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    }
-}
-
 // Code page 1251, bytes 0x80..0xBF; 0xC0..0xFF are U+0410..U+044F in order.
 // The one unassigned byte, 0x98, becomes U+0098 as Windows reads it.
 constexpr char16_t kCp1251High[64] = {
@@ -188,42 +178,6 @@ constexpr char16_t kCp1251High[64] = {
     0x0451, 0x2116, 0x0454, 0x00BB, 0x0458, 0x0405, 0x0455, 0x0457,  // 0xB8
 };
 
-// Length of the UTF-8 sequence at the start of `bytes`, or 0 when it is not
-// a well-formed one (overlong forms, surrogates and values beyond U+10FFFF
-// are not).
-std::size_t utf8SequenceLength(std::string_view bytes) {
-    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(bytes[i]); };
-    const unsigned char lead = byte(0);
-    if (lead < 0x80) {
-        return 1;
-    }
-    std::size_t length = 0;
-    unsigned char low = 0x80;
-    unsigned char high = 0xBF;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3;
-        low = lead == 0xE0 ? 0xA0 : 0x80;
-        high = lead == 0xED ? 0x9F : 0xBF;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4;
-        low = lead == 0xF0 ? 0x90 : 0x80;
-        high = lead == 0xF4 ? 0x8F : 0xBF;
-    } else {
-        return 0;
-    }
-    if (bytes.size() < length || byte(1) < low || byte(1) > high) {
-        return 0;
-    }
-    for (std::size_t i = 2; i < length; ++i) {
-        if (byte(i) < 0x80 || byte(i) > 0xBF) {
-            return 0;
-        }
-    }
-    return length;
-}
-
 std::string decoded(std::string_view bytes) {
     return isValidUtf8(bytes) ? std::string(bytes) : cp1251ToUtf8(bytes);
 }
@@ -231,12 +185,10 @@ std::string decoded(std::string_view bytes) {
 }  // namespace
 
 bool isValidUtf8(std::string_view bytes) {
-    while (!bytes.empty()) {
-        const std::size_t length = utf8SequenceLength(bytes);
-        if (length == 0) {
+    for (std::size_t pos = 0; pos < bytes.size();) {
+        if (!text::decodeUtf8(bytes, pos)) {
             return false;
         }
-        bytes.remove_prefix(length);
     }
     return true;
 }
@@ -249,9 +201,9 @@ std::string cp1251ToUtf8(std::string_view bytes) {
         if (byte < 0x80) {
             out += c;
         } else if (byte < 0xC0) {
-            appendUtf8(out, kCp1251High[byte - 0x80]);
+            text::appendUtf8(out, kCp1251High[byte - 0x80]);
         } else {
-            appendUtf8(out, 0x0410 + (byte - 0xC0));
+            text::appendUtf8(out, 0x0410 + (byte - 0xC0));
         }
     }
     return out;

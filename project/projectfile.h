@@ -3,6 +3,7 @@
 #include <string>
 
 #include "form/form.h"
+#include "project/atomicfile.h"
 
 namespace project {
 

@@ -14,6 +14,18 @@ using Color = std::uint32_t;
 inline constexpr Color clBlack = 0;
 inline constexpr Color clRed = 255;
 
+// The channels of a colour, which is packed as 0x00BBGGRR: red in the lowest
+// byte.
+struct Rgb {
+    unsigned red = 0;
+    unsigned green = 0;
+    unsigned blue = 0;
+};
+
+constexpr Rgb unpackColor(Color color) {
+    return {color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF};
+}
+
 inline constexpr std::string_view kTablePlaceholder = "#table#";
 
 // A grid as the report shows it: every row and column up to the grid's

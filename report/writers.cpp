@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "report/richgrid.h"
+#include "text/utf8.h"
 
 namespace report {
 
@@ -11,58 +12,14 @@ namespace {
 
 constexpr char32_t kReplacement = 0xFFFD;
 
-// Decodes one UTF-8 sequence at `pos` and moves past it; a byte that starts
-// no valid sequence decodes as U+FFFD, so any bytes give well-formed output.
+// The code point at `pos`, moving past it; a byte that starts no valid
+// sequence decodes as U+FFFD, so any bytes give well-formed output.
 char32_t nextCodePoint(std::string_view text, std::size_t& pos) {
-    const auto lead = static_cast<unsigned char>(text[pos++]);
-    if (lead < 0x80) {
-        return lead;
+    if (const auto cp = text::decodeUtf8(text, pos)) {
+        return *cp;
     }
-    int length = 0;
-    char32_t value = 0;
-    if ((lead & 0xE0) == 0xC0) {
-        length = 1;
-        value = lead & 0x1F;
-    } else if ((lead & 0xF0) == 0xE0) {
-        length = 2;
-        value = lead & 0x0F;
-    } else if ((lead & 0xF8) == 0xF0) {
-        length = 3;
-        value = lead & 0x07;
-    } else {
-        return kReplacement;
-    }
-    std::size_t next = pos;
-    for (int i = 0; i < length; ++i, ++next) {
-        if (next >= text.size() || (static_cast<unsigned char>(text[next]) & 0xC0) != 0x80) {
-            return kReplacement;
-        }
-        value = (value << 6) | (static_cast<unsigned char>(text[next]) & 0x3F);
-    }
-    static constexpr char32_t kSmallest[] = {0, 0x80, 0x800, 0x10000};
-    if (value < kSmallest[length] || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) {
-        return kReplacement;
-    }
-    pos = next;
-    return value;
-}
-
-void appendUtf8(std::string& out, char32_t cp) {
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
+    ++pos;
+    return kReplacement;
 }
 
 std::size_t displayWidth(std::string_view text) {
@@ -158,9 +115,9 @@ std::vector<Color> rtfColors(const std::vector<Entry>& entries) {
 std::string rtfColorTable(const std::vector<Color>& colors) {
     std::string out = "{\\colortbl;";
     for (Color color : colors) {
-        out += "\\red" + std::to_string(color & 0xFF) + "\\green" +
-               std::to_string((color >> 8) & 0xFF) + "\\blue" +
-               std::to_string((color >> 16) & 0xFF) + ";";
+        const Rgb rgb = unpackColor(color);
+        out += "\\red" + std::to_string(rgb.red) + "\\green" + std::to_string(rgb.green) +
+               "\\blue" + std::to_string(rgb.blue) + ";";
     }
     return out + "}\r\n";
 }
@@ -208,11 +165,7 @@ std::string rtfEscape(std::string_view text) {
 std::string rtfTable(const Table& table) {
     std::string out;
     for (const auto& row : table) {
-        out += "\\trowd\\trgaph" + std::to_string(CellIndent) + "\r\n";
-        for (std::size_t k = 1; k <= row.size(); ++k) {
-            out += "\\clbrdrt\\brdrs\\clbrdrl\\brdrs\\clbrdrb\\brdrs\\clbrdrr\\brdrs\\cellx" +
-                   std::to_string(k * CellWidth) + "\r\n";
-        }
+        out += rtfRowDefinition(row.size());
         out += "\\pard\\intbl\\cf1 ";
         for (const std::string& cell : row) {
             out += rtfEscape(cell) + "\\cell\r\n";
@@ -245,7 +198,7 @@ std::string htmlEscape(std::string_view text) {
                 out += "&#39;";
                 break;
             default:
-                appendUtf8(out, cp);
+                text::appendUtf8(out, cp);
         }
     }
     return out;
@@ -253,8 +206,8 @@ std::string htmlEscape(std::string_view text) {
 
 std::string htmlColor(Color color) {
     char buffer[8];
-    std::snprintf(buffer, sizeof buffer, "#%02x%02x%02x", color & 0xFF, (color >> 8) & 0xFF,
-                  (color >> 16) & 0xFF);
+    const Rgb rgb = unpackColor(color);
+    std::snprintf(buffer, sizeof buffer, "#%02x%02x%02x", rgb.red, rgb.green, rgb.blue);
     return buffer;
 }
 
@@ -329,7 +282,7 @@ std::string jsonString(std::string_view text) {
                     std::snprintf(buffer, sizeof buffer, "\\u%04x", static_cast<unsigned>(cp));
                     out += buffer;
                 } else {
-                    appendUtf8(out, cp);
+                    text::appendUtf8(out, cp);
                 }
         }
     }

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "project/inifile.h"
+#include "project/atomicfile.h"
 
 namespace {
 
