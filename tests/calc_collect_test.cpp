@@ -62,8 +62,11 @@ const FaultyInput kFaultyInputs[] = {
     {"NegativeInputDensity",      [](PlantInput& p) { p.products[0].densIn = "-5"; },       {}, form::kMsgInputDensities, ""},
     {"BlankInAdditiveDensity",    [](PlantInput& p) { p.products[0].densAdd = "1 000"; },   {}, form::kMsgAdditiveDensities, ""},
     {"ExponentInFlowFactor",      [](PlantInput& p) { p.products[0].flowOut = "1e2"; },     {}, form::kMsgFlowCoefficients, ""},
+    {"InputFlowFactorEmpty",      [](PlantInput& p) { p.products[0].flowIn = ""; },         {}, form::kMsgFlowCoefficients, ""},
+    {"AdditiveFlowFactorEmpty",   [](PlantInput& p) { p.products[0].flowAdd = ""; },        {}, form::kMsgFlowCoefficients, ""},
     {"ConsumptionAddEmpty",       [](PlantInput& p) { p.products[0].expAdd = ""; },         {}, form::kMsgConsumptionCoefficients, ""},
     {"NozzleEmpty",               [](PlantInput& p) { p.nozzleRaw = ""; },                  {}, form::kMsgNozzleDiameters, ""},
+    {"AdditiveNozzleEmpty",       [](PlantInput& p) { p.nozzleAdd = ""; },                  {}, form::kMsgNozzleDiameters, ""},
     {"HeatStartNegative",         [](PlantInput& p) { p.products[0].heat.startTemp = "-10"; }, {}, form::kMsgHeatStartTemp, ""},
     {"HeatEndEmpty",              [](PlantInput& p) { p.products[0].heat.endTemp = ""; },   {}, form::kMsgHeatEndTemp, ""},
     {"HeatCarrierEmpty",          [](PlantInput& p) { p.products[0].heat.agentTemp = ""; }, {}, form::kMsgHeatCarrierTemp, ""},
@@ -73,10 +76,14 @@ const FaultyInput kFaultyInputs[] = {
     {"CoolantEmpty",              [](PlantInput& p) { p.products[0].cool = {true, "80", "20", "", ""}; }, {}, form::kMsgCoolantTemp, ""},
     {"SelfCoolEmpty",             [](PlantInput& p) { p.products[0].cool.selfHeat = ""; },  {}, form::kMsgSelfCoolTimeCalc, ""},
     {"HeatCapacityEmpty",         [](PlantInput& p) { p.products[0].heatCapMach = ""; },    {}, form::kMsgHeatCapacity, ""},
+    {"HeatCapacityOfMassEmpty",   [](PlantInput& p) { p.products[0].heatCapRm = ""; },      {}, form::kMsgHeatCapacity, ""},
     {"HeatTransferEmpty",         [](PlantInput& p) { p.products[0].heatTransfer = ""; },   {}, form::kMsgHeatTransfer, ""},
     {"ReactionEmpty",             [](PlantInput& p) { p.products[0].reaction = ""; },       {}, form::kMsgReactionDuration, ""},
     {"FillFactorEmpty",           [](PlantInput& p) { p.products[0].ffAdditive = ""; },     {}, form::kMsgFillFactors, ""},
+    {"MachineFillFactorEmpty",    [](PlantInput& p) { p.products[0].ffMachine = ""; },      {}, form::kMsgFillFactors, ""},
+    {"InputFillFactorEmpty",      [](PlantInput& p) { p.products[0].ffInput = ""; },        {}, form::kMsgFillFactors, ""},
     {"TankSeriesEmpty",           [](PlantInput& p) { p.tanks[1].H = ""; },                 {}, form::kMsgTankSeries, ""},
+    {"TankDiameterEmpty",         [](PlantInput& p) { p.tanks[1].D = ""; },                 {}, form::kMsgTankSeries, ""},
     {"ApparatusSeriesEmpty",      [](PlantInput& p) { p.apparatus[1].m = ""; },             {}, form::kMsgApparatusSeries, ""},
     // Order between products and tables.
     {"CoolingOfFirstBeforeBatchOfSecond", [](PlantInput& p) { p.products[0].cool.selfHeat = "a"; p.products[1].batch = ""; }, {}, form::kMsgSelfCoolTimeCalc, ""},
@@ -207,6 +214,8 @@ TEST(Collection, FillsEveryFieldFromItsCell) {
     EXPECT_EQ(s.productCool[0].endTemp, 25);
     EXPECT_EQ(s.productCool[0].agentTemp, 10);
     EXPECT_EQ(s.productCool[0].selfCool, 0);
+    EXPECT_TRUE(s.heatByCarrier[0]);
+    EXPECT_TRUE(s.coolByCoolant[0]);
     EXPECT_EQ(s.productHeatCapacity[0].ReactionMass, 4190);
     EXPECT_EQ(s.productHeatCapacity[0].Machine, 500);
     EXPECT_EQ(s.heatTransfer[0], 300);
@@ -240,7 +249,11 @@ TEST(Collection, SelfHeatingRowZeroesItsTemperatures) {
     EXPECT_EQ(s.productHeat[0].agentTemp, 0);
     EXPECT_EQ(s.productHeat[0].selfHeat, 1.5L);
     EXPECT_EQ(s.productCool[0].startTemp, 0);
+    EXPECT_EQ(s.productCool[0].endTemp, 0);
+    EXPECT_EQ(s.productCool[0].agentTemp, 0);
     EXPECT_EQ(s.productCool[0].selfCool, numbers::textToNumber("0,0001", ','));
+    EXPECT_FALSE(s.heatByCarrier[0]);
+    EXPECT_FALSE(s.coolByCoolant[0]);
 }
 
 struct FillFactorCase {

@@ -91,6 +91,13 @@ PlantInput recheckNeverPasses() {
     return plant;
 }
 
+// A self-cooling time of 0,0001 h: 0,36 s, kept with its fraction.
+PlantInput shortSelfCooling() {
+    PlantInput plant = asymmetricPlant(1);
+    plant.products[1].cool = {false, "", "", "", "0,0001"};
+    return plant;
+}
+
 struct StateCase {
     const char* name;
     PlantInput (*plant)();
@@ -191,6 +198,8 @@ const StateCase kStateCases[] = {
     {"RecheckUsesCommonInputTank",         additiveCorrection, of(1, &P::pRealFillFactor, &F::InpStr),               0.59062L},
     {"RecheckRecomputesInputVolume",       additiveCorrection, of(1, &P::VolumeInputStr),                            0.4725L},
     {"InputRecheckUsesInputTankLimits",    additiveCorrection, kIterations,                                           1},
+    {"SelfCoolingUnderOneSecondIsKept",    shortSelfCooling, of(1, &P::durationCool),                                0.36L},
+    {"MeanDifferenceOfLastTicked",         shortSelfCooling, kMeanDifference,                                         39.91178L},
     // A re-check that fails at every iteration.
     {"RecheckFailureIteratesNineTimes",    recheckNeverPasses, kIterations,                                           9},
     {"RecheckOverfillsInputTank",          recheckNeverPasses, of(0, &P::pRealFillFactor, &F::InpStr),               1.2L},
