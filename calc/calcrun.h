@@ -13,6 +13,9 @@ namespace calc {
 
 using numbers::numberToText;
 
+// Iterations of the equipment choice before "Решение было не найдено".
+inline constexpr int kMaxIterations = 9;
+
 // What the stages of one Calculate run share: the form it reads, the state it
 // fills, the report it writes and the flags of the equipment iterations.
 struct CalcRun {
@@ -25,6 +28,10 @@ struct CalcRun {
     // correction clear them.
     bool wasFirstCapacityFound = true;
     bool wasSecCapacityFound = true;
+    // The iteration in hand (from 1) and whether one passed every re-check;
+    // after the loop countRetries is one past the last iteration run.
+    int countRetries = 0;
+    bool isFind = false;
 
     void line(std::string_view text, report::Color color = report::clBlack) const {
         report.AddColoredLine(text, color);

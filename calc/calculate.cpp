@@ -11,15 +11,34 @@ namespace calc {
 
 using numbers::FloatFaults;
 
-void calculate(const form::Form& form, CalcState& state, report::Report& report,
-               char decimalSeparator) {
+namespace {
+
+CalcOutcome outcomeOf(const CalcRun& run, bool durationsDone) {
+    CalcOutcome outcome;
+    if (run.isFind) {
+        // The loop counter stands one past the iteration that solved it.
+        outcome.iteration = run.countRetries - 1;
+        outcome.ending = durationsDone ? CalcOutcome::Ending::Solved : CalcOutcome::Ending::DeadEnd;
+    } else if (run.countRetries > kMaxIterations) {
+        outcome.iteration = kMaxIterations;
+        outcome.ending = CalcOutcome::Ending::NoSolution;
+    } else {
+        outcome.iteration = run.countRetries;
+    }
+    return outcome;
+}
+
+}  // namespace
+
+CalcOutcome calculate(const form::Form& form, CalcState& state, report::Report& report,
+                      char decimalSeparator) {
     FloatFaults::clear();
     CalcRun run{form, state, report, decimalSeparator};
     run.searchMaxApp = collectInputs(form, state, decimalSeparator);
     writeEcho(form, state, report, decimalSeparator);
-    if (selectEquipment(run)) {
-        computeDurations(run);
-    }
+    const bool found = selectEquipment(run);
+    const bool durationsDone = found && computeDurations(run);
+    return outcomeOf(run, durationsDone);
 }
 
 }  // namespace calc

@@ -6,12 +6,26 @@
 
 namespace calc {
 
+// How a Calculate run ended when neither a message nor an error stopped it.
+struct CalcOutcome {
+    enum class Ending {
+        Solved,  // an iteration passed every re-check and every duration was computed
+        NoSolution,  // nine iterations without a solution ("Решение было не найдено")
+        DeadEnd,  // no fitting apparatus or tank, or an impossible heating or cooling
+    };
+    Ending ending = Ending::DeadEnd;
+    // The last iteration that ran (the solving one when solved); 0 when none did.
+    int iteration = 0;
+
+    bool solved() const { return ending == Ending::Solved; }
+};
+
 // The Calculate command on the form model: collects and checks every input,
 // echoes it, selects the equipment, corrects batch sizes and computes the
 // durations, writing every step into `report`. It ends early by throwing
 // InputRejected (a message box; nothing written) or PlatformError (an error
 // box; lines written so far stay). The report is never cleared.
-void calculate(const form::Form& form, CalcState& state, report::Report& report,
-               char decimalSeparator);
+CalcOutcome calculate(const form::Form& form, CalcState& state, report::Report& report,
+                      char decimalSeparator);
 
 }  // namespace calc

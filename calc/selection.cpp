@@ -10,8 +10,6 @@ namespace calc {
 
 namespace {
 
-constexpr int kMaxIterations = 9;
-
 std::string rangeText(const CalcRun& run, const limitSize& range) {
     return "Пределы размера аппарата [м^3]: " + run.number(range.left) +
            " <= V <= " + run.number(range.right);
@@ -154,15 +152,15 @@ bool selectEquipment(CalcRun& run) {
     run.line("Расчеты: ");
     run.blank();
     prepareProducts(run);
-    bool isFind = false;
-    int countRetries = 1;
-    for (; countRetries <= kMaxIterations && !isFind; ++countRetries) {
-        if (!runIteration(run, countRetries)) {
+    run.isFind = false;
+    for (run.countRetries = 1; run.countRetries <= kMaxIterations && !run.isFind;
+         ++run.countRetries) {
+        if (!runIteration(run, run.countRetries)) {
             return false;
         }
-        isFind = run.wasSecCapacityFound && run.wasFirstCapacityFound;
+        run.isFind = run.wasSecCapacityFound && run.wasFirstCapacityFound;
     }
-    if (!isFind) {
+    if (!run.isFind) {
         run.line("Решение было не найдено", report::clRed);
     }
     reportFinalBatchSizes(run);
