@@ -1,0 +1,65 @@
+#pragma once
+
+#include <array>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "calc/calculate.h"
+#include "calc/records.h"
+#include "form/form.h"
+
+namespace results {
+
+// The stages of one batch cycle in the order a batch goes through them.
+enum class Stage { InputLoading, AdditiveLoading, Heating, Reaction, Cooling, Unloading };
+inline constexpr std::array<Stage, 6> kStages = {Stage::InputLoading, Stage::AdditiveLoading,
+                                                 Stage::Heating,      Stage::Reaction,
+                                                 Stage::Cooling,      Stage::Unloading};
+
+// "Нагревание", or "Самонагревание" when the batch heats itself.
+std::string_view stageName(Stage stage, bool self = false);
+
+// One product's batch cycle as the last calculation left it.
+struct ProductCycle {
+    int number = 0;                                     // from 1
+    long double batchSize = 0;                          // kg
+    std::array<long double, kStages.size()> seconds{};  // in the order of kStages
+    bool selfHeating = false;
+    bool selfCooling = false;
+    long double cycleHours = 0;  // the overall duration as reported, rounded to 5 decimals
+
+    long double secondsOf(Stage stage) const { return seconds[static_cast<std::size_t>(stage)]; }
+    // Whether the stage is the product's self-heating or self-cooling.
+    bool isSelf(Stage stage) const;
+    long double totalSeconds() const;
+};
+
+// The common equipment of a calculation.
+struct Equipment {
+    calc::machine apparatus;
+    calc::Capacity inputTank;
+    calc::Capacity additiveTank;
+};
+
+// What a calculation that found a solution leaves: the common equipment and
+// every product's batch size and durations.
+struct CycleResults {
+    bool searchMaxApp = false;
+    int iteration = 0;  // the iteration that found the solution, from 1
+    Equipment equipment;
+    std::vector<ProductCycle> products;
+
+    // Index of the product with the longest cycle, the first of equal ones.
+    std::size_t bottleneck() const;
+};
+
+// The results of the calculation that just ran on `form` into `state`, or
+// nothing when it found no solution.
+std::optional<CycleResults> cycleResults(const form::Form& form, const calc::CalcState& state,
+                                         const calc::CalcOutcome& outcome);
+
+// The common equipment the state holds; items not chosen are zero.
+Equipment equipmentOf(const calc::CalcState& state);
+
+}  // namespace results

@@ -1,0 +1,65 @@
+#include "results/summarycsv.h"
+
+#include <vector>
+
+#include "numbers/numbers.h"
+
+namespace results {
+
+namespace {
+
+std::string field(const std::string& text, char separator) {
+    if (text.find_first_of(std::string{separator, '"', '\r', '\n'}) == std::string::npos) {
+        return text;
+    }
+    std::string quoted = "\"";
+    for (const char c : text) {
+        quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
+    }
+    return quoted + "\"";
+}
+
+std::string record(const std::vector<std::string>& cells, char separator) {
+    std::string line;
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        line += (i == 0 ? "" : std::string(1, separator)) + field(cells[i], separator);
+    }
+    return line + "\r\n";
+}
+
+std::string yesNo(bool value) {
+    return value ? "да" : "нет";
+}
+
+}  // namespace
+
+char csvFieldSeparator(char decimalSeparator) {
+    return decimalSeparator == ',' ? ';' : ',';
+}
+
+std::string summaryCsv(const CycleResults& results, char decimalSeparator) {
+    const char separator = csvFieldSeparator(decimalSeparator);
+    const auto number = [&](long double value) {
+        return numbers::numberToText(value, decimalSeparator);
+    };
+    std::vector<std::string> header = {"Продукт", "Размер партии, кг", "Длительность цикла, ч"};
+    for (const Stage stage : kStages) {
+        header.push_back(std::string(stageName(stage)) + ", с");
+    }
+    header.insert(header.end(), {"Самонагревание", "Самоохлаждение", "Самый длинный цикл"});
+    std::string csv = "\xEF\xBB\xBF" + record(header, separator);
+    for (std::size_t i = 0; i < results.products.size(); ++i) {
+        const ProductCycle& cycle = results.products[i];
+        std::vector<std::string> cells = {std::to_string(cycle.number), number(cycle.batchSize),
+                                          number(cycle.cycleHours)};
+        for (const Stage stage : kStages) {
+            cells.push_back(number(cycle.secondsOf(stage)));
+        }
+        cells.insert(cells.end(), {yesNo(cycle.selfHeating), yesNo(cycle.selfCooling),
+                                   yesNo(i == results.bottleneck())});
+        csv += record(cells, separator);
+    }
+    return csv;
+}
+
+}  // namespace results

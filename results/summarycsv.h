@@ -1,0 +1,20 @@
+#pragma once
+
+#include <string>
+
+#include "results/cycleresults.h"
+
+namespace results {
+
+// The field separator a spreadsheet opens without asking where numbers are
+// written with `decimalSeparator`: ';' beside a decimal comma, ',' beside a
+// decimal point.
+char csvFieldSeparator(char decimalSeparator);
+
+// The summary table as CSV: a UTF-8 byte order mark (so that spreadsheets
+// read the Cyrillic header as such), a header row and one row per product,
+// CRLF line ends; numbers in the report's format with `decimalSeparator`,
+// fields quoted only where they hold the separator, a quote or a line break.
+std::string summaryCsv(const CycleResults& results, char decimalSeparator);
+
+}  // namespace results

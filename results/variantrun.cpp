@@ -1,0 +1,69 @@
+#include "results/variantrun.h"
+
+#include <exception>
+
+#include "numbers/errors.h"
+#include "report/memoryreport.h"
+
+namespace results {
+
+namespace {
+
+VariantRun::Ending endingOf(const calc::CalcOutcome& outcome) {
+    switch (outcome.ending) {
+        case calc::CalcOutcome::Ending::Solved:
+            return VariantRun::Ending::Solved;
+        case calc::CalcOutcome::Ending::NoSolution:
+            return VariantRun::Ending::NoSolution;
+        case calc::CalcOutcome::Ending::DeadEnd:
+            break;
+    }
+    return VariantRun::Ending::DeadEnd;
+}
+
+}  // namespace
+
+VariantRun variantRun(const form::Form& form, const calc::CalcState& state,
+                      const calc::CalcOutcome& outcome) {
+    VariantRun run;
+    run.searchMaxApp = form.RadioGroup1 == 1;
+    run.ending = endingOf(outcome);
+    run.iteration = outcome.iteration;
+    run.equipment = equipmentOf(state);
+    // The batch sizes are final once the iterations ran to their end, with or
+    // without a solution; a dead end leaves them half corrected.
+    if (outcome.ending != calc::CalcOutcome::Ending::DeadEnd) {
+        for (const calc::product& p : state.products) {
+            run.batchSizes.push_back(p.pBatchSize);
+        }
+    }
+    run.results = cycleResults(form, state, outcome);
+    return run;
+}
+
+VariantRun runVariant(const form::Form& form, bool searchMaxApp, char decimalSeparator) {
+    form::Form variantForm = form;
+    variantForm.RadioGroup1 = searchMaxApp ? 1 : 0;
+    calc::CalcState state;
+    report::MemoryReport report;
+    VariantRun run;
+    try {
+        const calc::CalcOutcome outcome =
+            calc::calculate(variantForm, state, report, decimalSeparator);
+        return variantRun(variantForm, state, outcome);
+    } catch (const numbers::InputRejected& rejected) {
+        run.ending = VariantRun::Ending::Message;
+        run.text = rejected.what();
+    } catch (const std::exception& error) {
+        run.ending = VariantRun::Ending::Error;
+        run.text = error.what();
+    }
+    run.searchMaxApp = searchMaxApp;
+    return run;
+}
+
+std::array<VariantRun, 2> compareVariants(const form::Form& form, char decimalSeparator) {
+    return {runVariant(form, false, decimalSeparator), runVariant(form, true, decimalSeparator)};
+}
+
+}  // namespace results

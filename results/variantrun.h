@@ -1,0 +1,41 @@
+#pragma once
+
+#include <array>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "calc/calculate.h"
+#include "calc/records.h"
+#include "form/form.h"
+#include "results/cycleresults.h"
+
+namespace results {
+
+// One calculation variant as the comparison shows it: how the calculation
+// ended, the common equipment it chose and the batch sizes it reached.
+struct VariantRun {
+    enum class Ending { Solved, NoSolution, DeadEnd, Message, Error };
+
+    bool searchMaxApp = false;
+    Ending ending = Ending::DeadEnd;
+    std::string text;     // the text of the message or error that ended it
+    int iteration = 0;    // the last iteration run, the solving one when solved
+    Equipment equipment;  // zero where nothing was chosen
+    // The final batch sizes, when the iterations ran to their end.
+    std::vector<long double> batchSizes;
+    std::optional<CycleResults> results;  // when solved
+};
+
+// The variant of a calculation that has run on `form` into `state`.
+VariantRun variantRun(const form::Form& form, const calc::CalcState& state,
+                      const calc::CalcOutcome& outcome);
+
+// Runs the Calculate command on a copy of `form` with the given variant, into
+// a state and a report of its own: nothing of the caller's changes.
+VariantRun runVariant(const form::Form& form, bool searchMaxApp, char decimalSeparator);
+
+// "Минимальный размер" and "Максимальный размер" on the same inputs.
+std::array<VariantRun, 2> compareVariants(const form::Form& form, char decimalSeparator);
+
+}  // namespace results

@@ -1,0 +1,394 @@
+// The results kept after a Calculate: summary, CSV, chart and the variants.
+
+#include <QString>
+#include <QXmlStreamReader>
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <string>
+#include <vector>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "calc/calculate.h"
+#include "form/form.h"
+#include "numbers/numbers.h"
+#include "project/projectfile.h"
+#include "report/memoryreport.h"
+#include "results/cyclechart.h"
+#include "results/cycleresults.h"
+#include "results/summarycsv.h"
+#include "results/summarytext.h"
+#include "results/variantrun.h"
+
+namespace {
+
+using numbers::numberToText;
+using numbers::textToNumber;
+using results::CycleResults;
+using results::Stage;
+using results::VariantRun;
+using ::testing::HasSubstr;
+
+form::Form exampleForm(const std::string& name) {
+    form::Form form(',');
+    project::loadProject(form, std::string(KALMENO_SOURCE_DIR) + "/examples/" + name);
+    return form;
+}
+
+struct Calculated {
+    report::MemoryReport report;
+    calc::CalcState state;
+    calc::CalcOutcome outcome;
+    std::optional<CycleResults> results;
+};
+
+void calculateInto(Calculated& c, const form::Form& form) {
+    c.outcome = calc::calculate(form, c.state, c.report, ',');
+    c.results = results::cycleResults(form, c.state, c.outcome);
+}
+
+// The texts that follow `prefix` in the report's lines, in report order,
+// without the unit after the number.
+std::vector<std::string> reported(const report::MemoryReport& report, const std::string& prefix) {
+    std::vector<std::string> values;
+    for (const report::Entry& e : report.entries()) {
+        if (e.kind == report::Entry::Kind::Line && e.text.rfind(prefix, 0) == 0) {
+            const std::string rest = e.text.substr(prefix.size());
+            values.push_back(rest.substr(0, rest.find(' ')));
+        }
+    }
+    return values;
+}
+
+// ---- how a calculation ended ----
+
+struct OutcomeCase {
+    const char* file;
+    calc::CalcOutcome::Ending ending;
+    int iteration;
+};
+
+class ExampleOutcome : public ::testing::TestWithParam<OutcomeCase> {};
+
+TEST_P(ExampleOutcome, NamesTheEndingAndTheIteration) {
+    Calculated c;
+    calculateInto(c, exampleForm(GetParam().file));
+    EXPECT_EQ(c.outcome.ending, GetParam().ending);
+    EXPECT_EQ(c.outcome.iteration, GetParam().iteration);
+    EXPECT_EQ(c.results.has_value(), GetParam().ending == calc::CalcOutcome::Ending::Solved);
+}
+
+using Ending = calc::CalcOutcome::Ending;
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Results, ExampleOutcome, ::testing::Values(
+    OutcomeCase{"demo.ini",         Ending::Solved,     1},
+    OutcomeCase{"iterations.ini",   Ending::Solved,     3},
+    OutcomeCase{"no-solution.ini",  Ending::NoSolution, 9},
+    OutcomeCase{"no-apparatus.ini", Ending::DeadEnd,    1}));
+// clang-format on
+
+// ---- the summary against the report ----
+
+class ExampleSummary : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(ExampleSummary, ShowsTheReportsBatchSizesAndDurations) {
+    const form::Form form = exampleForm(GetParam());
+    Calculated c;
+    calculateInto(c, form);
+    ASSERT_TRUE(c.results.has_value());
+    const results::TextTable table = results::summaryTable(*c.results, ',');
+    const auto products = static_cast<std::size_t>(form.SpinEdit3());
+    ASSERT_EQ(table.rows.size(), products);
+
+    const std::vector<std::vector<std::string>> byColumn = {
+        reported(c.report, "Общая длительность ТС получения 1 партии продукта = "),
+        reported(c.report, "Длительность загрузки входного потока = "),
+        reported(c.report, "Длительность загрузки доб. потока = "),
+        reported(c.report, "Длительность нагревания = "),
+        {},  // the reaction is not reported: checked through the overall time
+        reported(c.report, "Длительность охлаждения = "),
+        reported(c.report, "Длительность выгрузки = ")};
+    for (std::size_t i = 0; i < products; ++i) {
+        SCOPED_TRACE("product " + std::to_string(i + 1));
+        const std::vector<std::string>& row = table.rows[i];
+        EXPECT_EQ(row[0], std::to_string(i + 1));
+        EXPECT_EQ(row[1], reported(c.report, "Конечный размер партии для Продукта №" +
+                                                 std::to_string(i + 1) + ": ")
+                              .at(0));
+        for (std::size_t column = 0; column < byColumn.size(); ++column) {
+            if (!byColumn[column].empty()) {
+                std::string cell = row[2 + column];
+                cell = cell.substr(0, cell.find(' '));
+                EXPECT_EQ(cell, byColumn[column].at(i)) << table.header[2 + column];
+            }
+        }
+        const results::ProductCycle& cycle = c.results->products[i];
+        EXPECT_EQ(cycle.secondsOf(Stage::Reaction), c.state.durationChemicalReact[i] * 3600);
+        EXPECT_EQ(cycle.cycleHours, numbers::round5(cycle.totalSeconds() / 3600));
+        EXPECT_EQ(cycle.selfHeating, !form.rowListHeat[i].check);
+        EXPECT_EQ(cycle.selfCooling, !form.rowListCool[i].check);
+        EXPECT_EQ(row[2 + 3].find("(сам.)") != std::string::npos, cycle.selfHeating);
+        EXPECT_EQ(row[2 + 5].find("(сам.)") != std::string::npos, cycle.selfCooling);
+    }
+    const std::string common = reported(c.report, "Выбран общий аппарат размером = ").back();
+    EXPECT_EQ(numberToText(c.results->equipment.apparatus.V, ','), common);
+}
+
+INSTANTIATE_TEST_SUITE_P(Results, ExampleSummary, ::testing::Values("demo.ini", "iterations.ini"));
+
+TEST(Summary, NamesTheLongestCycleFirstOfEqualOnes) {
+    CycleResults r;
+    for (const long double hours : {2.5L, 7.25L, 3.0L, 7.25L}) {
+        results::ProductCycle p;
+        p.number = static_cast<int>(r.products.size()) + 1;
+        p.cycleHours = hours;
+        r.products.push_back(p);
+    }
+    EXPECT_EQ(r.bottleneck(), 1u);
+    EXPECT_EQ(results::bottleneckLine(r, ','), "Самый длинный цикл: продукт №2, 7,25 ч");
+}
+
+// ---- no solution, no summary ----
+
+struct NoSummaryCase {
+    const char* name;
+    const char* file;
+    VariantRun::Ending ending;
+};
+
+form::Form editedForm(const NoSummaryCase& c) {
+    form::Form form = exampleForm(c.file);
+    if (std::string(c.name) == "message") {
+        form.StringGrid1.setCell(1, 2, "");
+    } else if (std::string(c.name) == "impossibleHeating") {
+        form.rowListHeat[0].agentTemp = "10";  // colder than the batch
+    }
+    return form;
+}
+
+class NoSummary : public ::testing::TestWithParam<NoSummaryCase> {};
+
+TEST_P(NoSummary, LeavesNoResultsAndSaysHowItEnded) {
+    const VariantRun run = results::runVariant(editedForm(GetParam()), false, ',');
+    EXPECT_EQ(run.ending, GetParam().ending);
+    EXPECT_FALSE(run.results.has_value());
+    EXPECT_THAT(results::noSummaryText(run), HasSubstr("Сводки нет"));
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Results, NoSummary, ::testing::Values(
+    NoSummaryCase{"noSolution",        "no-solution.ini",  VariantRun::Ending::NoSolution},
+    NoSummaryCase{"noApparatus",       "no-apparatus.ini", VariantRun::Ending::DeadEnd},
+    NoSummaryCase{"impossibleHeating", "demo.ini",         VariantRun::Ending::DeadEnd},
+    NoSummaryCase{"message",           "demo.ini",         VariantRun::Ending::Message}),
+    [](const auto& info) { return std::string(info.param.name); });
+// clang-format on
+
+// ---- CSV ----
+
+// RFC 4180 records; the byte order mark is skipped.
+std::vector<std::vector<std::string>> parseCsv(std::string text, char separator) {
+    if (text.rfind("\xEF\xBB\xBF", 0) == 0) {
+        text.erase(0, 3);
+    }
+    std::vector<std::vector<std::string>> records(1, std::vector<std::string>(1));
+    bool quoted = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char ch = text[i];
+        std::string& cell = records.back().back();
+        if (quoted) {
+            if (ch == '"' && i + 1 < text.size() && text[i + 1] == '"') {
+                cell += '"';
+                ++i;
+            } else if (ch == '"') {
+                quoted = false;
+            } else {
+                cell += ch;
+            }
+        } else if (ch == '"') {
+            quoted = true;
+        } else if (ch == separator) {
+            records.back().emplace_back();
+        } else if (ch == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
+            records.emplace_back(1);
+            ++i;
+        } else {
+            cell += ch;
+        }
+    }
+    if (records.back() == std::vector<std::string>(1)) {
+        records.pop_back();
+    }
+    return records;
+}
+
+class CsvSeparator : public ::testing::TestWithParam<char> {};
+
+TEST_P(CsvSeparator, ReadsBackToTheSameNumbers) {
+    const char decimal = GetParam();
+    const char field = results::csvFieldSeparator(decimal);
+    EXPECT_EQ(field, decimal == ',' ? ';' : ',');
+    for (const char* file : {"demo.ini", "iterations.ini"}) {
+        SCOPED_TRACE(file);
+        Calculated c;
+        calculateInto(c, exampleForm(file));
+        ASSERT_TRUE(c.results.has_value());
+        const auto records = parseCsv(results::summaryCsv(*c.results, decimal), field);
+        ASSERT_EQ(records.size(), c.results->products.size() + 1);
+        EXPECT_EQ(records[0][1], "Размер партии, кг");
+        for (std::size_t i = 0; i < c.results->products.size(); ++i) {
+            const results::ProductCycle& p = c.results->products[i];
+            const std::vector<std::string>& row = records[i + 1];
+            ASSERT_EQ(row.size(), records[0].size());
+            std::vector<long double> expected = {p.batchSize, p.cycleHours};
+            expected.insert(expected.end(), p.seconds.begin(), p.seconds.end());
+            for (std::size_t k = 0; k < expected.size(); ++k) {
+                const long double read = textToNumber(row[1 + k], decimal);
+                EXPECT_NEAR(static_cast<double>(read), static_cast<double>(expected[k]),
+                            std::fabs(static_cast<double>(expected[k])) * 1e-14)
+                    << records[0][1 + k];
+                EXPECT_EQ(numberToText(read, ','), numberToText(expected[k], ','));
+            }
+            EXPECT_EQ(row[9], p.selfHeating ? "да" : "нет");
+            EXPECT_EQ(row[10], p.selfCooling ? "да" : "нет");
+            EXPECT_EQ(row[11], i == c.results->bottleneck() ? "да" : "нет");
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Results, CsvSeparator, ::testing::Values(',', '.'),
+                         [](const auto& info) { return info.param == ',' ? "comma" : "point"; });
+
+// ---- the chart ----
+
+struct SvgRect {
+    double width = 0;
+    double seconds = 0;
+};
+
+struct ParsedSvg {
+    std::map<std::string, std::vector<SvgRect>> groups;  // product id -> its rects
+    std::string text;                                    // every text content, joined
+    bool bottleneckIn = false;
+    std::string bottleneckGroup;
+};
+
+ParsedSvg parseSvg(const std::string& svg) {
+    ParsedSvg parsed;
+    QXmlStreamReader xml(QString::fromStdString(svg));
+    std::string group;
+    int depth = 0;
+    int groupDepth = -1;
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (xml.isStartElement()) {
+            ++depth;
+            const auto attr = [&](const char* name) {
+                return xml.attributes().value(QString::fromLatin1(name)).toString();
+            };
+            if (xml.name() == QStringLiteral("g") && attr("class") == QStringLiteral("product")) {
+                group = attr("id").toStdString();
+                groupDepth = depth;
+                parsed.groups[group];
+            } else if (xml.name() == QStringLiteral("rect") && !group.empty()) {
+                parsed.groups[group].push_back(
+                    {attr("width").toDouble(), attr("data-seconds").replace(',', '.').toDouble()});
+            } else if (xml.name() == QStringLiteral("path") &&
+                       attr("class") == QStringLiteral("bottleneck")) {
+                parsed.bottleneckGroup = group;
+            }
+        } else if (xml.isEndElement()) {
+            if (depth == groupDepth) {
+                group.clear();
+                groupDepth = -1;
+            }
+            --depth;
+        } else if (xml.isCharacters()) {
+            parsed.text += xml.text().toString().toStdString() + "|";
+        }
+    }
+    EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString() << " at line "
+                                 << xml.lineNumber();
+    return parsed;
+}
+
+class ExampleChart : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(ExampleChart, HasAGroupPerProductAndARectPerNonZeroStageInProportion) {
+    form::Form form = exampleForm(GetParam());
+    // A self-heating of no time leaves a stage without a rectangle.
+    form.rowListHeat[1].check = false;
+    form.rowListHeat[1].selfHeat = "0";
+    Calculated c;
+    calculateInto(c, form);
+    ASSERT_TRUE(c.results.has_value());
+    const ParsedSvg svg = parseSvg(results::cycleChartSvg(*c.results, ','));
+
+    ASSERT_EQ(svg.groups.size(), c.results->products.size());
+    // The scale from the widest rectangle, whose two rounded decimals err least.
+    double pixelsPerSecond = 0;
+    double widest = 0;
+    for (const auto& [id, rects] : svg.groups) {
+        for (const SvgRect& rect : rects) {
+            if (rect.width > widest) {
+                widest = rect.width;
+                pixelsPerSecond = rect.width / rect.seconds;
+            }
+        }
+    }
+    for (const results::ProductCycle& p : c.results->products) {
+        SCOPED_TRACE("product " + std::to_string(p.number));
+        const std::vector<SvgRect>& rects = svg.groups.at("product-" + std::to_string(p.number));
+        std::vector<double> nonZero;
+        for (const long double s : p.seconds) {
+            if (s != 0) {
+                nonZero.push_back(static_cast<double>(s));
+            }
+        }
+        ASSERT_EQ(rects.size(), nonZero.size());
+        for (std::size_t k = 0; k < rects.size(); ++k) {
+            EXPECT_DOUBLE_EQ(rects[k].seconds, nonZero[k]);
+            // Coordinates carry two decimals.
+            EXPECT_NEAR(rects[k].width, nonZero[k] * pixelsPerSecond, 0.011);
+        }
+    }
+    EXPECT_EQ(c.results->products[1].secondsOf(Stage::Heating), 0);
+    EXPECT_EQ(svg.bottleneckGroup,
+              "product-" + std::to_string(c.results->products[c.results->bottleneck()].number));
+    EXPECT_THAT(svg.text, HasSubstr("|Самонагревание (время задано)|"));
+    EXPECT_THAT(svg.text, HasSubstr("|Самоохлаждение (время задано)|"));
+    EXPECT_THAT(svg.text, HasSubstr("|Время, ч|"));
+    EXPECT_THAT(svg.text, HasSubstr("|самый длинный цикл|"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Results, ExampleChart, ::testing::Values("demo.ini", "iterations.ini"));
+
+// ---- the two variants ----
+
+TEST(Variants, ComparisonRunsBothOnTheSameInputsWithoutTouchingTheForm) {
+    const form::Form form = exampleForm("iterations.ini");
+    const form::Form before = form;
+    const auto variants = results::compareVariants(form, ',');
+
+    EXPECT_FALSE(variants[0].searchMaxApp);
+    EXPECT_TRUE(variants[1].searchMaxApp);
+    EXPECT_EQ(form.RadioGroup1, before.RadioGroup1);
+    for (const VariantRun& run : variants) {
+        form::Form one = form;
+        one.RadioGroup1 = run.searchMaxApp ? 1 : 0;
+        Calculated c;
+        calculateInto(c, one);
+        ASSERT_EQ(run.results.has_value(), c.results.has_value());
+        EXPECT_EQ(run.iteration, c.outcome.iteration);
+        EXPECT_EQ(run.equipment.apparatus.V, c.state.mainEqipment.pMachine.V);
+    }
+    const results::TextTable table = results::comparisonTable(variants, ',');
+    EXPECT_EQ(table.header[1], "Минимальный размер");
+    EXPECT_EQ(table.header[2], "Максимальный размер");
+    EXPECT_EQ(table.rows[0][1], "найдено в итерации 3");
+    EXPECT_EQ(table.rows.size(), 4u + 2 * 3);
+}
+
+}  // namespace
