@@ -17,12 +17,14 @@
 #include "calc/calculate.h"
 #include "calc/records.h"
 #include "cli/options.h"
+#include "cli/resultsoutput.h"
 #include "form/form.h"
 #include "numbers/errors.h"
 #include "project/projectfile.h"
 #include "project/projectreader.h"
 #include "report/memoryreport.h"
 #include "report/writers.h"
+#include "results/cycleresults.h"
 #include "userlocale/decimalseparator.h"
 
 namespace {
@@ -68,20 +70,20 @@ struct Ending {
     enum class Kind { None, Message, Error };
     Kind kind = Kind::None;
     std::string text;
+    calc::CalcOutcome outcome;  // when it ran to its end
 };
 
-Ending runCalculate(const form::Form& form, report::MemoryReport& memory, char separator) {
-    calc::CalcState state;
+Ending runCalculate(const form::Form& form, calc::CalcState& state, report::MemoryReport& memory,
+                    char separator) {
     try {
-        calc::calculate(form, state, memory, separator);
+        return {Ending::Kind::None, {}, calc::calculate(form, state, memory, separator)};
     } catch (const numbers::InputRejected& rejected) {
-        return {Ending::Kind::Message, rejected.what()};
+        return {Ending::Kind::Message, rejected.what(), {}};
     } catch (const std::bad_alloc&) {
-        return {Ending::Kind::Error, kOutOfMemory};
+        return {Ending::Kind::Error, kOutOfMemory, {}};
     } catch (const std::exception& error) {
-        return {Ending::Kind::Error, error.what()};
+        return {Ending::Kind::Error, error.what(), {}};
     }
-    return {};
 }
 
 std::string render(const cli::Options& options, std::vector<report::Entry> entries,
@@ -137,14 +139,27 @@ int run(const cli::Options& options) {
         form.EditRatioV_H = *options.ratio;
     }
 
+    if (options.format == cli::Format::Summary) {
+        return cli::printSummary(options, form, separator);
+    }
+
     report::MemoryReport memory;
-    const Ending ending = runCalculate(form, memory, separator);
+    calc::CalcState state;
+    const Ending ending = runCalculate(form, state, memory, separator);
     const std::string out = render(options, memory.entries(), ending);
     if (!writeReport(out)) {
         const int error = errno;
         std::fprintf(stderr, "kalmeno-calc: cannot write the report to %s: %s\n",
                      outputName().c_str(), std::strerror(error));
         return kEndedEarly;
+    }
+    if (options.chartPath) {
+        const auto cycles = ending.kind == Ending::Kind::None
+                                ? results::cycleResults(form, state, ending.outcome)
+                                : std::nullopt;
+        if (!cli::writeChart(*options.chartPath, cycles, separator)) {
+            return kEndedEarly;
+        }
     }
     return ending.kind == Ending::Kind::None ? kCompleted : kEndedEarly;
 }

@@ -11,33 +11,34 @@ const char* const kUsage =
     "Opens PROJECT.ini as the window's \"Открыть\" does, runs the Calculate command\n"
     "and writes the report to standard output.\n"
     "\n"
-    "  --variant min|max         common equipment: smallest (default) or largest size\n"
+    "  --variant min|max|both    common equipment: smallest (default) or largest size;\n"
+    "                            both: the two side by side (with --format summary)\n"
     "  --ratio TEXT              diameter-to-height ratio of the apparatus, typed as in\n"
     "                            the window (default 0.5 with the decimal separator)\n"
     "  --decimal-separator SEP   ',' or '.'; default: that of the locale (LC_ALL,\n"
     "                            LC_NUMERIC, LANG), ',' where none names a real\n"
     "                            locale (unset, C, POSIX, C.UTF-8)\n"
-    "  --format FORMAT           text (default), jsonl, rtf or html\n"
+    "  --format FORMAT           text (default), jsonl, rtf, html, or summary: the\n"
+    "                            batch size, cycle time and stage durations per product\n"
+    "  --chart FILE.svg          also write the batch-cycle chart (needs a solution)\n"
     "  --help                    show this help\n"
     "  --version                 show the version\n"
     "\n"
     "Exit status: 0 when the calculation ran to its end (dead ends in red included),\n"
-    "1 when a message or an error ended it, 2 for a bad command line or a project\n"
-    "file that cannot be read.\n";
+    "1 when a message or an error ended it or the chart could not be written, 2 for\n"
+    "a bad command line or a project file that cannot be read.\n";
 
 namespace {
 
 const std::vector<std::string_view> kValueOptions = {"--variant", "--ratio", "--decimal-separator",
-                                                     "--format"};
+                                                     "--format", "--chart"};
 
-bool searchMaxAppFrom(const std::string& value) {
-    if (value == "min") {
-        return false;
+void variantFrom(Options& options, const std::string& value) {
+    if (value != "min" && value != "max" && value != "both") {
+        throw UsageError{"--variant must be min, max or both, not '" + value + "'"};
     }
-    if (value == "max") {
-        return true;
-    }
-    throw UsageError{"--variant must be min or max, not '" + value + "'"};
+    options.searchMaxApp = value == "max";
+    options.bothVariants = value == "both";
 }
 
 char separatorFrom(const std::string& value) {
@@ -60,12 +61,17 @@ Format formatFrom(const std::string& value) {
     if (value == "html") {
         return Format::Html;
     }
-    throw UsageError{"--format must be text, jsonl, rtf or html, not '" + value + "'"};
+    if (value == "summary") {
+        return Format::Summary;
+    }
+    throw UsageError{"--format must be text, jsonl, rtf, html or summary, not '" + value + "'"};
 }
 
 void applyOption(Options& options, std::string_view name, const std::string& value) {
     if (name == "--variant") {
-        options.searchMaxApp = searchMaxAppFrom(value);
+        variantFrom(options, value);
+    } else if (name == "--chart") {
+        options.chartPath = value;
     } else if (name == "--ratio") {
         options.ratio = value;
     } else if (name == "--decimal-separator") {
@@ -119,6 +125,12 @@ Options parseOptions(const std::vector<std::string>& args) {
     }
     if (!havePath) {
         throw UsageError{"no project file given"};
+    }
+    if (options.bothVariants && options.format != Format::Summary) {
+        throw UsageError{"--variant both goes with --format summary only"};
+    }
+    if (options.bothVariants && options.chartPath) {
+        throw UsageError{"--chart needs one variant, min or max"};
     }
     return options;
 }

@@ -6,12 +6,14 @@
 
 namespace cli {
 
-enum class Format { Text, Jsonl, Rtf, Html };
+enum class Format { Text, Jsonl, Rtf, Html, Summary };
 
 // The command line of kalmeno-calc, parsed.
 struct Options {
     std::string projectPath;
     bool searchMaxApp = false;
+    bool bothVariants = false;  // "--variant both": only with the summary
+    std::optional<std::string> chartPath;
     std::optional<std::string> ratio;
     std::optional<char> decimalSeparator;
     Format format = Format::Text;

@@ -384,4 +384,84 @@ TEST(CliLocaleOverride, TheOptionOverridesTheLocale) {
     EXPECT_EQ(comma.status, 0) << lastLine(comma.out);
 }
 
+// ---- results at a glance ----
+
+TEST(CliSummary, PrintsTheEquipmentAndOneRowPerProductWithTheLongestCycle) {
+    const CalcRun run =
+        runCalc({example("demo.ini"), "--decimal-separator", ",", "--format", "summary"});
+
+    EXPECT_EQ(run.status, 0);
+    EXPECT_THAT(run.out, StartsWith("Вариант: Минимальный размер, решение найдено в итерации 1\n"
+                                    "Общий аппарат: V = 2,5 м^3"));
+    EXPECT_THAT(run.out, HasSubstr("\n2                     1800                6,89083  "));
+    EXPECT_THAT(run.out, HasSubstr("Самый длинный цикл: продукт №2, 6,89083 ч\n"));
+}
+
+TEST(CliSummary, BothVariantsSideBySideSayHowEachEnded) {
+    const CalcRun run = runCalc({example("iterations.ini"), "--decimal-separator", ",", "--variant",
+                                 "both", "--format", "summary"});
+
+    EXPECT_EQ(run.status, 0);
+    const auto all = lines(run.out);
+    ASSERT_GE(all.size(), 2u);
+    EXPECT_THAT(all[0], HasSubstr("Минимальный размер"));
+    EXPECT_THAT(all[0], HasSubstr("Максимальный размер"));
+    EXPECT_THAT(all[1], StartsWith("Решение"));
+    EXPECT_THAT(all[1], HasSubstr("найдено в итерации 3"));
+    EXPECT_THAT(all[1], HasSubstr("нет: расчет остановлен в итерации 2"));
+}
+
+TEST(CliSummary, NoSolutionPrintsNoTableAndWritesNoChart) {
+    const std::string chart = uniqueTempPath("kalmeno_nochart.svg");
+    std::remove(chart.c_str());
+    const CalcRun run = runCalc({example("no-solution.ini"), "--decimal-separator", ",", "--format",
+                                 "summary", "--chart", chart});
+
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out,
+              "Вариант: Минимальный размер\nРешение: не найдено за 9 итераций\n"
+              "Сводки нет: расчет не нашел решения.\n");
+    EXPECT_THAT(run.err, HasSubstr("no chart written"));
+    EXPECT_FALSE(std::ifstream(chart).good());
+}
+
+TEST(CliSummary, ChartBesideTheReportIsTheSvgOfTheSameRun) {
+    const std::string chart = uniqueTempPath("kalmeno_chart.svg");
+    std::remove(chart.c_str());
+    const CalcRun run =
+        runCalc({example("iterations.ini"), "--decimal-separator", ",", "--chart", chart});
+
+    EXPECT_EQ(run.status, 0);
+    EXPECT_THAT(run.out, HasSubstr("Конечный размер партии для Продукта №3: 1461,6 кг"));
+    const std::string svg = readFile(chart);
+    EXPECT_THAT(svg, StartsWith("<?xml"));
+    EXPECT_THAT(svg, HasSubstr("<g class=\"product\" id=\"product-3\">"));
+    EXPECT_THAT(svg, HasSubstr(">3,89444 ч</text>"));
+}
+
+struct UsageCase {
+    std::vector<std::string> args;
+    const char* error;
+};
+
+class CliResultsUsage : public ::testing::TestWithParam<UsageCase> {};
+
+TEST_P(CliResultsUsage, IsRefusedWithStatusTwo) {
+    std::vector<std::string> args = {example("demo.ini"), "--decimal-separator", ","};
+    args.insert(args.end(), GetParam().args.begin(), GetParam().args.end());
+    const CalcRun run = runCalc(args);
+
+    EXPECT_EQ(run.status, 2);
+    EXPECT_THAT(run.out, IsEmpty());
+    EXPECT_THAT(run.err, HasSubstr(GetParam().error));
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Cli, CliResultsUsage, ::testing::Values(
+    UsageCase{{"--variant", "both"},                                        "--variant both goes with --format summary only"},
+    UsageCase{{"--variant", "both", "--format", "summary", "--chart", "c.svg"}, "--chart needs one variant"},
+    UsageCase{{"--variant", "all"},                                         "--variant must be min, max or both"},
+    UsageCase{{"--chart"},                                                  "--chart needs a value"}));
+// clang-format on
+
 }  // namespace
