@@ -432,7 +432,29 @@ QMenu* RichEdit::createReportMenu() {
     QAction* print = menu->addAction(QString::fromUtf8("Печать…"), this, &RichEdit::printReport);
     print->setObjectName(QStringLiteral("printReportAction"));
     print->setEnabled(dialogs_ != nullptr);
+    if (openChart_) {
+        addChartAction(menu);
+    }
     return menu;
+}
+
+void RichEdit::setChartCommand(std::function<void()> open, std::function<QString()> whyNot) {
+    openChart_ = std::move(open);
+    whyNoChart_ = std::move(whyNot);
+}
+
+// Disabled without a solved calculation; the tooltip says why.
+void RichEdit::addChartAction(QMenu* menu) {
+    menu->addSeparator();
+    QAction* chart =
+        menu->addAction(QString::fromUtf8("Диаграмма цикла…"), this, [this] { openChart_(); });
+    chart->setObjectName(QStringLiteral("cycleChartAction"));
+    const QString why = whyNoChart_ ? whyNoChart_() : QString();
+    chart->setEnabled(why.isEmpty());
+    chart->setToolTip(why.isEmpty() ? QString::fromUtf8("Диаграмма цикла партии, сводка и "
+                                                        "сравнение вариантов последнего расчета")
+                                    : why);
+    menu->setToolTipsVisible(true);
 }
 
 void RichEdit::keyPressEvent(QKeyEvent* event) {

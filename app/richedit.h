@@ -2,6 +2,7 @@
 
 #include <QTextCursor>
 #include <QTextEdit>
+#include <functional>
 #include <vector>
 
 #include "report/memoryreport.h"
@@ -51,8 +52,12 @@ public:
     static constexpr const char* kReportCutLine =
         "Отчет не помещается в поле: очистите поле и выполните расчет снова";
 
-    // The context menu: the standard edit actions, then "Сохранить отчет…"
-    // and "Печать…". The caller owns it.
+    // "Диаграмма цикла…" in the context menu: `open` shows the chart window,
+    // `whyNot` says why there is nothing to show (empty when there is).
+    void setChartCommand(std::function<void()> open, std::function<QString()> whyNot);
+
+    // The context menu: the standard edit actions, then "Сохранить отчет…",
+    // "Печать…" and, once set, "Диаграмма цикла…". The caller owns it.
     QMenu* createReportMenu();
 
 public slots:
@@ -70,6 +75,7 @@ protected:
     void insertFromMimeData(const QMimeData* source) override;
 
 private:
+    void addChartAction(QMenu* menu);
     void openReportBlock();
     void closeReportBlock() const;
     void writeLine(std::string_view text, report::Color color);
@@ -82,6 +88,8 @@ private:
     void replacePlaceholder(QTextCursor placeholder, const report::Table& table);
 
     Dialogs* dialogs_ = nullptr;
+    std::function<void()> openChart_;
+    std::function<QString()> whyNoChart_;
     // Stays at the end of the document; every line is written through it.
     // Closing its edit block changes no content, hence mutable.
     mutable QTextCursor writer_;

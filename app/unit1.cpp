@@ -21,6 +21,7 @@
 #include <new>
 
 #include "app/appicon.h"
+#include "app/cyclechartwindow.h"
 #include "app/dialogs.h"
 #include "app/fonts.h"
 #include "app/gridmodel.h"
@@ -33,6 +34,7 @@
 #include "form/pagechecks.h"
 #include "numbers/errors.h"
 #include "project/projectfile.h"
+#include "results/summarytext.h"
 #include "userlocale/decimalseparator.h"
 
 namespace {
@@ -334,6 +336,8 @@ void TForm1::buildPage4() {
     RichEdit1->setGeometry(0, 0, 705, 600);
     RichEdit1->setTabChangesFocus(true);
     RichEdit1->setDialogs(dialogs_);
+    RichEdit1->setChartCommand([this] { openCycleChart(); },
+                               [this] { return cycleChartUnavailable(); });
     // The report is written in black and red, so it keeps a light paper
     // whatever the window's colours are.
     QPalette paper = RichEdit1->palette();
@@ -638,7 +642,53 @@ void TForm1::Button1Click() {
 // Calculate: lines written before an error stay; the report is never
 // cleared here.
 void TForm1::РасчитатьClick() {
-    runCommand([this] { calc::calculate(model_, state_, *RichEdit1, decimalSeparator_); });
+    calculatedOnce_ = true;
+    lastRun_.reset();
+    calculatedForm_.reset();
+    runCommand([this] {
+        const calc::CalcOutcome outcome =
+            calc::calculate(model_, state_, *RichEdit1, decimalSeparator_);
+        lastRun_ = results::variantRun(model_, state_, outcome);
+        calculatedForm_ = model_;
+    });
+    keepChartCurrent();
+}
+
+QString TForm1::cycleChartUnavailable() const {
+    if (!calculatedOnce_) {
+        return QStringLiteral("Диаграмма появится после расчета, нашедшего решение");
+    }
+    if (!lastRun_) {
+        return QStringLiteral("Последний расчет прерван сообщением или ошибкой: результатов нет");
+    }
+    if (!lastRun_->results) {
+        return QStringLiteral("Последний расчет не нашел решения (") +
+               QString::fromStdString(results::endingText(*lastRun_)) +
+               QStringLiteral("): результатов нет");
+    }
+    return QString();
+}
+
+void TForm1::openCycleChart() {
+    if (chartWindow_ == nullptr) {
+        chartWindow_ = new CycleChartWindow(dialogs_, decimalSeparator_, this);
+        chartWindow_->setWindowFlag(Qt::Window);
+    }
+    keepChartCurrent();
+    chartWindow_->show();
+    chartWindow_->raise();
+    chartWindow_->activateWindow();
+}
+
+void TForm1::keepChartCurrent() {
+    if (chartWindow_ == nullptr) {
+        return;
+    }
+    if (lastRun_ && calculatedForm_) {
+        chartWindow_->showCalculation(*calculatedForm_, *lastRun_);
+    } else {
+        chartWindow_->showNoResults(cycleChartUnavailable());
+    }
 }
 
 void TForm1::N2Click() {

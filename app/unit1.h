@@ -13,7 +13,9 @@
 #include "app/heatrowwidgets.h"
 #include "calc/records.h"
 #include "form/form.h"
+#include "results/variantrun.h"
 
+class CycleChartWindow;
 class Dialogs;
 class QAction;
 class QButtonGroup;
@@ -66,6 +68,13 @@ public:
     void N3Click();
     void N4Click();
     void N6Click();
+    // "Диаграмма цикла…" of the report pane's menu: opens (or raises) the
+    // chart window on the last calculation.
+    void openCycleChart();
+    // Why there is no chart to show; empty when the last calculation found a
+    // solution.
+    QString cycleChartUnavailable() const;
+    CycleChartWindow* cycleChartWindow() const { return chartWindow_; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -100,6 +109,8 @@ private:
     // Runs a command; errors end it through the message or error box.
     void runCommand(const std::function<void()>& command);
     void escapePressed();
+    // Shows the last calculation in the chart window, if that is open.
+    void keepChartCurrent();
     void keepFocusVisible(QWidget* focused);
     // Makes the first input behind a rejection message the current cell of
     // its table and scrolls it into view; `focus` also moves the focus there.
@@ -113,6 +124,12 @@ private:
     char decimalSeparator_;
     form::Form model_;
     calc::CalcState state_;
+    // The inputs of the last Calculate and how it ended; nothing when a
+    // message or an error ended it, or before the first.
+    std::optional<form::Form> calculatedForm_;
+    std::optional<results::VariantRun> lastRun_;
+    bool calculatedOnce_ = false;
+    CycleChartWindow* chartWindow_ = nullptr;
 
     QMenuBar* MainMenu1 = nullptr;
     QMenu* N1 = nullptr;

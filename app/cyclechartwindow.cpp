@@ -1,0 +1,327 @@
+#include "app/cyclechartwindow.h"
+
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QImage>
+#include <QLabel>
+#include <QPainter>
+#include <QPixmap>
+#include <QPushButton>
+#include <QSaveFile>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QSvgRenderer>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include "app/dialogs.h"
+#include "results/cyclechart.h"
+#include "results/summarycsv.h"
+#include "results/summarytext.h"
+
+namespace {
+
+QString qs(const std::string& text) {
+    return QString::fromStdString(text);
+}
+
+QTableWidget* tableFor(const results::TextTable& table, QWidget* parent) {
+    auto* widget = new QTableWidget(static_cast<int>(table.rows.size()),
+                                    static_cast<int>(table.header.size()), parent);
+    QStringList header;
+    for (const std::string& caption : table.header) {
+        header << qs(caption);
+    }
+    widget->setHorizontalHeaderLabels(header);
+    widget->verticalHeader()->hide();
+    widget->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    for (int r = 0; r < widget->rowCount(); ++r) {
+        for (int c = 0; c < widget->columnCount(); ++c) {
+            auto* item = new QTableWidgetItem(qs(table.rows[r][c]));
+            if (c > 0) {
+                item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            }
+            widget->setItem(r, c, item);
+        }
+    }
+    widget->resizeColumnsToContents();
+    return widget;
+}
+
+void setBold(QTableWidgetItem* item) {
+    QFont font = item->font();
+    font.setBold(true);
+    item->setFont(font);
+}
+
+QPixmap renderSvg(const QByteArray& svg, qreal scale, qreal pixelRatio) {
+    QSvgRenderer renderer(svg);
+    const QSizeF size = QSizeF(renderer.defaultSize()) * scale;
+    QPixmap pixmap((size * pixelRatio).toSize());
+    pixmap.setDevicePixelRatio(pixelRatio);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    renderer.render(&painter, QRectF(QPointF(0, 0), size));
+    return pixmap;
+}
+
+const QString kPngFilter = QStringLiteral("Диаграмма PNG (*.png)");
+const QString kSvgFilter = QStringLiteral("Диаграмма SVG (*.svg)");
+const QString kCsvFilter = QStringLiteral("Сводная таблица CSV (*.csv)");
+
+// The suffix the file's name gives, or else the one of the chosen filter.
+QString suffixFor(const QString& path, const QString& selectedFilter) {
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    if (suffix == QStringLiteral("png") || suffix == QStringLiteral("svg") ||
+        suffix == QStringLiteral("csv")) {
+        return suffix;
+    }
+    if (selectedFilter == kSvgFilter) {
+        return QStringLiteral("svg");
+    }
+    return selectedFilter == kCsvFilter ? QStringLiteral("csv") : QStringLiteral("png");
+}
+
+}  // namespace
+
+CycleChartWindow::CycleChartWindow(Dialogs* dialogs, char decimalSeparator, QWidget* parent)
+    : QDialog(parent), dialogs_(dialogs), decimalSeparator_(decimalSeparator) {
+    setObjectName(QStringLiteral("cycleChartWindow"));
+    setWindowTitle(QStringLiteral("Диаграмма цикла"));
+    stack_ = new QStackedWidget(this);
+    noResults_ = new QLabel(stack_);
+    noResults_->setObjectName(QStringLiteral("noResultsLabel"));
+    noResults_->setAlignment(Qt::AlignCenter);
+    noResults_->setWordWrap(true);
+    tabs_ = new QTabWidget(stack_);
+    tabs_->setObjectName(QStringLiteral("cycleChartTabs"));
+    stack_->addWidget(noResults_);
+    stack_->addWidget(tabs_);
+    buildChartPage();
+    buildSummaryPage();
+    buildVariantsPage();
+    connect(tabs_, &QTabWidget::currentChanged, this, &CycleChartWindow::onTabChanged);
+
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
+    save_ = buttons->addButton(QStringLiteral("Сохранить…"), QDialogButtonBox::ActionRole);
+    save_->setObjectName(QStringLiteral("saveChartButton"));
+    connect(save_, &QPushButton::clicked, this, &CycleChartWindow::save);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::close);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(stack_);
+    layout->addWidget(buttons);
+    resize(1060, 640);
+    showNoResults(QString());
+}
+
+void CycleChartWindow::buildChartPage() {
+    auto* scroll = new QScrollArea(tabs_);
+    chart_ = new QLabel(scroll);
+    chart_->setObjectName(QStringLiteral("cycleChart"));
+    chart_->setAccessibleName(QStringLiteral("Диаграмма цикла партии"));
+    scroll->setWidget(chart_);
+    tabs_->addTab(scroll, QStringLiteral("Диаграмма"));
+}
+
+void CycleChartWindow::buildSummaryPage() {
+    auto* page = new QWidget(tabs_);
+    auto* layout = new QVBoxLayout(page);
+    equipment_ = new QLabel(page);
+    equipment_->setObjectName(QStringLiteral("summaryEquipment"));
+    equipment_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    summary_ = new QTableWidget(page);
+    layout->addWidget(equipment_);
+    layout->addWidget(summary_, 1);
+    tabs_->addTab(page, QStringLiteral("Сводка"));
+}
+
+void CycleChartWindow::buildVariantsPage() {
+    auto* page = new QWidget(tabs_);
+    auto* layout = new QVBoxLayout(page);
+    auto* note = new QLabel(
+        QStringLiteral("Оба варианта рассчитаны на тех же исходных данных, что и показанный "
+                       "расчет; отчет при этом не меняется. Различия выделены."),
+        page);
+    note->setWordWrap(true);
+    comparison_ = new QTableWidget(page);
+    layout->addWidget(note);
+    layout->addWidget(comparison_, 1);
+    tabs_->addTab(page, QStringLiteral("Сравнение вариантов"));
+}
+
+void CycleChartWindow::showCalculation(const form::Form& form, const results::VariantRun& run) {
+    form_ = form;
+    run_ = run;
+    variants_.reset();
+    if (!run.results) {
+        showNoResults(QStringLiteral("Расчет не нашел решения: ") + qs(results::endingText(run)) +
+                      QStringLiteral("."));
+        return;
+    }
+    fillChart();
+    fillSummary();
+    comparison_->clear();
+    comparison_->setRowCount(0);
+    stack_->setCurrentWidget(tabs_);
+    save_->setEnabled(true);
+    onTabChanged(tabs_->currentIndex());
+}
+
+void CycleChartWindow::showNoResults(const QString& why) {
+    run_.reset();
+    variants_.reset();
+    noResults_->setText(why.isEmpty() ? QStringLiteral("Нет расчета, нашедшего решение.") : why);
+    stack_->setCurrentWidget(noResults_);
+    save_->setEnabled(false);
+}
+
+// On the window's own colours; the files keep paper colours.
+void CycleChartWindow::fillChart() {
+    const QPalette colors = palette();
+    results::ChartColors look;
+    look.background = colors.color(QPalette::Window).name().toStdString();
+    look.text = colors.color(QPalette::WindowText).name().toStdString();
+    look.grid = colors.color(QPalette::Mid).name().toStdString();
+    const QByteArray svg =
+        QByteArray::fromStdString(results::cycleChartSvg(*run_->results, decimalSeparator_, look));
+    chart_->setPixmap(renderSvg(svg, 1, devicePixelRatioF()));
+    chart_->adjustSize();
+}
+
+void CycleChartWindow::fillSummary() {
+    const results::CycleResults& r = *run_->results;
+    QStringList lines;
+    for (const std::string& line : results::equipmentLines(r, decimalSeparator_)) {
+        lines << qs(line);
+    }
+    lines << qs(results::bottleneckLine(r, decimalSeparator_));
+    lines << QStringLiteral("«(сам.)» — самонагревание или самоохлаждение: время задано.");
+    equipment_->setText(lines.join(QLatin1Char('\n')));
+
+    QTableWidget* filled = tableFor(results::summaryTable(r, decimalSeparator_), this);
+    summary_->setColumnCount(filled->columnCount());
+    summary_->setRowCount(filled->rowCount());
+    for (int c = 0; c < filled->columnCount(); ++c) {
+        summary_->setHorizontalHeaderItem(c, filled->takeHorizontalHeaderItem(c));
+        for (int row = 0; row < filled->rowCount(); ++row) {
+            summary_->setItem(row, c, filled->takeItem(row, c));
+        }
+    }
+    delete filled;
+    summary_->verticalHeader()->hide();
+    summary_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    const int longest = static_cast<int>(r.bottleneck());
+    for (int c = 0; c < summary_->columnCount(); ++c) {
+        setBold(summary_->item(longest, c));
+    }
+    summary_->item(longest, 0)->setToolTip(QStringLiteral("Самый длинный цикл"));
+    summary_->resizeColumnsToContents();
+}
+
+const std::array<results::VariantRun, 2>& CycleChartWindow::variants() {
+    if (!variants_) {
+        variants_ = results::compareVariants(*form_, decimalSeparator_);
+    }
+    return *variants_;
+}
+
+void CycleChartWindow::fillVariants() {
+    const results::TextTable table = results::comparisonTable(variants(), decimalSeparator_);
+    QTableWidget* filled = tableFor(table, this);
+    comparison_->setColumnCount(filled->columnCount());
+    comparison_->setRowCount(filled->rowCount());
+    for (int c = 0; c < filled->columnCount(); ++c) {
+        comparison_->setHorizontalHeaderItem(c, filled->takeHorizontalHeaderItem(c));
+        for (int row = 0; row < filled->rowCount(); ++row) {
+            comparison_->setItem(row, c, filled->takeItem(row, c));
+        }
+    }
+    delete filled;
+    const int shown = run_->searchMaxApp ? 2 : 1;
+    comparison_->horizontalHeaderItem(shown)->setText(
+        comparison_->horizontalHeaderItem(shown)->text() + QStringLiteral(" (в отчете)"));
+    for (int row = 0; row < comparison_->rowCount(); ++row) {
+        if (comparison_->item(row, 1)->text() != comparison_->item(row, 2)->text()) {
+            setBold(comparison_->item(row, 1));
+            setBold(comparison_->item(row, 2));
+        }
+    }
+    comparison_->verticalHeader()->hide();
+    comparison_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    comparison_->resizeColumnsToContents();
+}
+
+void CycleChartWindow::onTabChanged(int index) {
+    if (hasResults() && index == 2 && comparison_->rowCount() == 0) {
+        fillVariants();
+    }
+}
+
+QByteArray CycleChartWindow::chartSvg() const {
+    return QByteArray::fromStdString(results::cycleChartSvg(*run_->results, decimalSeparator_));
+}
+
+QByteArray CycleChartWindow::summaryCsv() const {
+    return QByteArray::fromStdString(results::summaryCsv(*run_->results, decimalSeparator_));
+}
+
+// Twice the chart's size, so that it prints sharp.
+QImage CycleChartWindow::chartImage() const {
+    QImage image = renderSvg(chartSvg(), 2, 1).toImage();
+    QImage paper(image.size(), QImage::Format_RGB32);
+    paper.fill(Qt::white);
+    QPainter(&paper).drawImage(0, 0, image);
+    return paper;
+}
+
+void CycleChartWindow::save() {
+    if (!hasResults() || dialogs_ == nullptr) {
+        return;
+    }
+    QString selectedFilter;
+    const QString chosen = dialogs_->saveFileName(
+        this, kPngFilter + QStringLiteral(";;") + kSvgFilter + QStringLiteral(";;") + kCsvFilter,
+        &selectedFilter);
+    if (chosen.isEmpty()) {
+        return;
+    }
+    const QString suffix = suffixFor(chosen, selectedFilter);
+    const QString path = QFileInfo(chosen).suffix().toLower() == suffix
+                             ? chosen
+                             : chosen + QLatin1Char('.') + suffix;
+    const QString failure = writeFile(path, suffix);
+    if (!failure.isEmpty()) {
+        dialogs_->error(this, failure);
+    }
+}
+
+// The old file stays until the new content is complete.
+QString CycleChartWindow::writeFile(const QString& path, const QString& suffix) const {
+    const auto failure = [&](const QString& reason) {
+        return QStringLiteral("Не удалось сохранить в файл \"%1\": %2")
+            .arg(QDir::toNativeSeparators(path), reason);
+    };
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        return failure(file.errorString());
+    }
+    bool written = false;
+    if (suffix == QStringLiteral("png")) {
+        written = chartImage().save(&file, "PNG");
+    } else {
+        const QByteArray bytes = suffix == QStringLiteral("svg") ? chartSvg() : summaryCsv();
+        written = file.write(bytes) == bytes.size();
+    }
+    if (!written) {
+        file.cancelWriting();
+        return failure(file.errorString());
+    }
+    if (!file.commit()) {
+        return failure(file.errorString());
+    }
+    return QString();
+}
