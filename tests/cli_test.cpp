@@ -61,12 +61,18 @@ struct CalcRun {
 // holds the assignments the case wants instead (e.g. "LC_ALL=C").
 CalcRun runCalc(const std::vector<std::string>& args, const std::string& locale = "LC_ALL=C") {
     const std::string errPath = uniqueTempPath("kalmeno_cli_stderr.txt");
-    std::string command =
-        "env -u LC_ALL -u LC_NUMERIC -u LANG " + locale + " " + shellQuoted(KALMENO_CALC_BINARY);
+    // Appended piece by piece: g++ 12 at -O3 misreads "literal" + string as an
+    // overlapping copy (-Werror=restrict), here and below.
+    std::string command = "env -u LC_ALL -u LC_NUMERIC -u LANG ";
+    command += locale;
+    command += " ";
+    command += shellQuoted(KALMENO_CALC_BINARY);
     for (const std::string& arg : args) {
-        command += " " + shellQuoted(arg);
+        command += " ";
+        command += shellQuoted(arg);
     }
-    command += " 2>" + shellQuoted(errPath);
+    command += " 2>";
+    command += shellQuoted(errPath);
 
     CalcRun run;
     FILE* pipe = popen(command.c_str(), "r");
