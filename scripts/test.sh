@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything and runs every test.
+# Installs what is missing, builds everything and runs every test, then the
+# same tests under the sanitizers and every fuzzer for a bounded time.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -12,3 +13,6 @@ ctest --test-dir "$build" --output-on-failure -j "$(nproc)"
 
 # The Debian package, built and checked as users get it.
 bash scripts/package-check.sh
+
+bash scripts/test-sanitized.sh
+bash scripts/fuzz.sh

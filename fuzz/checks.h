@@ -1,0 +1,41 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "form/form.h"
+
+// Each check feeds arbitrary bytes to one part of the program and returns an
+// empty text when every promise held, otherwise what broke. The fuzzers abort
+// on a broken promise; the regression test replays the kept inputs.
+namespace fuzz {
+
+// The INI reader and the project loader: any bytes load without a crash into
+// a form whose tables and rows match its counts; an unedited file writes back
+// unchanged; a value written reads back.
+std::string checkProjectBytes(std::string_view bytes);
+
+// Text to number and number to text, in both directions: any text either
+// reads as a finite number or is refused, and a printed number reads back to
+// the value printed.
+std::string checkNumberBytes(std::string_view bytes);
+
+// The Calculate command on a plant built from the bytes, with every report
+// writer.
+std::string checkCalculateBytes(std::string_view bytes);
+
+// How a Calculate run ended.
+enum class Ending { Finished, Message, Error };
+
+struct CalculationVerdict {
+    Ending ending = Ending::Finished;
+    std::string fault;  // empty when every promise held
+};
+
+// Runs Calculate twice on the form and checks that it ends in a finished
+// report, a message (nothing written) or an error (the lines before it
+// stay), writes no "nan" or "inf", gives the same report both times, and
+// that the jsonl, text, RTF and HTML writers agree on the entries.
+CalculationVerdict checkCalculation(const form::Form& form, char separator);
+
+}  // namespace fuzz
