@@ -32,8 +32,9 @@ Run calculateInto(const form::Form& form, calc::CalcState& state, report::Memory
     } catch (const numbers::PlatformError& error) {
         return {Ending::Error, error.what(), {}};
     } catch (const std::exception& other) {
-        return {Ending::Error, {}, std::string("an unexpected ") + typeid(other).name() + ": " +
-                                       other.what()};
+        return {Ending::Error,
+                {},
+                std::string("an unexpected ") + typeid(other).name() + ": " + other.what()};
     }
     return {};
 }

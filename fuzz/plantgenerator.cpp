@@ -33,7 +33,7 @@ public:
         if (faultRate_ != 0 && c_.percent(faultRate_)) {
             return unusual(typical);
         }
-        static constexpr std::array<long double, 8> kScales = {1, 0.5L, 0.8L, 0.9L,
+        static constexpr std::array<long double, 8> kScales = {1,    0.5L,  0.8L, 0.9L,
                                                                1.1L, 1.25L, 1.5L, 2};
         return number(typical * kScales[c_.below(kScales.size())]);
     }
@@ -200,8 +200,7 @@ int productCount(Choices& c) {
 }
 
 int seriesCount(Choices& c) {
-    return form::kMinSeries +
-           static_cast<int>(c.below(form::kMaxSeries - form::kMinSeries + 1));
+    return form::kMinSeries + static_cast<int>(c.below(form::kMaxSeries - form::kMinSeries + 1));
 }
 
 }  // namespace

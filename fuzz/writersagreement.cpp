@@ -42,11 +42,11 @@ std::string normalised(std::string_view text, bool rtf) {
     std::string out;
     for (std::size_t pos = 0; pos < text.size();) {
         const auto lead = static_cast<unsigned char>(text[pos]);
-        std::size_t length = lead < 0x80                ? 1
-                             : (lead & 0xE0) == 0xC0    ? 2
-                             : (lead & 0xF0) == 0xE0    ? 3
-                             : (lead & 0xF8) == 0xF0    ? 4
-                                                        : 0;
+        std::size_t length = lead < 0x80             ? 1
+                             : (lead & 0xE0) == 0xC0 ? 2
+                             : (lead & 0xF0) == 0xE0 ? 3
+                             : (lead & 0xF8) == 0xF0 ? 4
+                                                     : 0;
         char32_t cp = length == 1   ? lead
                       : length == 2 ? lead & 0x1F
                       : length == 3 ? lead & 0x0F
@@ -315,8 +315,7 @@ std::optional<report::Color> htmlColor(Cursor& in) {
         return std::nullopt;
     }
     const auto rgb = std::strtoul(std::string(*hex).c_str(), nullptr, 16);
-    return static_cast<report::Color>(((rgb >> 16) & 0xFF) | (rgb & 0xFF00) |
-                                      ((rgb & 0xFF) << 16));
+    return static_cast<report::Color>(((rgb >> 16) & 0xFF) | (rgb & 0xFF00) | ((rgb & 0xFF) << 16));
 }
 
 std::optional<Table> htmlTable(Cursor& in) {
@@ -613,8 +612,8 @@ std::string writersDisagreement(const std::vector<Entry>& entries) {
         !fault.empty()) {
         return fault;
     }
-    if (std::string fault = compare("rtf", normalisedEntries(entries, true),
-                                    readRtf(report::toRtf(entries)), true);
+    if (std::string fault =
+            compare("rtf", normalisedEntries(entries, true), readRtf(report::toRtf(entries)), true);
         !fault.empty()) {
         return fault;
     }
