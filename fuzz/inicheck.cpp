@@ -34,7 +34,7 @@ public:
     MemoryFile& operator=(const MemoryFile&) = delete;
 
     bool ok() const { return fd_ >= 0; }
-    std::string path() const { return "/proc/self/fd/" + std::to_string(fd_); }
+    std::string path() const { return std::string("/proc/self/fd/").append(std::to_string(fd_)); }
 
 private:
     int fd_;

@@ -60,7 +60,7 @@ std::string checkNumberBytes(std::string_view bytes) {
     const std::string_view text = bytes.substr(1);
     if (const auto value = read(text, separator)) {
         if (!std::isfinite(*value)) {
-            return "'" + std::string(text) + "' reads as a value that is not finite";
+            return "'" + std::string(text).append("' reads as a value that is not finite");
         }
         if (std::string fault = checkPrinted(*value, separator); !fault.empty()) {
             return fault;

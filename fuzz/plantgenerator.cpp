@@ -3,6 +3,7 @@
 #include <array>
 #include <cmath>
 #include <cstddef>
+#include <initializer_list>
 #include <string_view>
 
 #include "numbers/numbers.h"
@@ -18,6 +19,16 @@ constexpr std::array<std::string_view, 10> kFaultyTexts = {
 // Characters of a text made up by the choices; no line breaks, which no cell
 // can hold.
 constexpr std::string_view kTextAlphabet = "0123456789,.;;eE-+ \t\"<&\\{\xd0\xff";
+
+// Texts put together by appending: g++ 12 at -O3 misreads "literal" + string
+// as an overlapping copy (-Werror=restrict).
+std::string joined(std::initializer_list<std::string_view> parts) {
+    std::string out;
+    for (const std::string_view part : parts) {
+        out += part;
+    }
+    return out;
+}
 
 class Generator {
 public:
@@ -41,23 +52,23 @@ public:
     // A fill-factor range "lower;upper", sometimes malformed.
     std::string fillFactor(long double lower, long double upper) {
         if (faultRate_ == 0 || !c_.percent(faultRate_)) {
-            return number(lower) + ";" + number(upper);
+            return joined({number(lower), ";", number(upper)});
         }
         switch (c_.below(7)) {
             case 0:
-                return number(upper) + ";" + number(lower);  // reversed
+                return joined({number(upper), ";", number(lower)});  // reversed
             case 1:
                 return number(lower);  // one part
             case 2:
-                return number(lower) + ";" + number(lower) + ";" + number(upper);
+                return joined({number(lower), ";", number(lower), ";", number(upper)});
             case 3:
-                return ";" + number(upper);
+                return joined({";", number(upper)});
             case 4:
                 return "0;0";
             case 5:
-                return number(upper) + ";" + number(upper);  // no room
+                return joined({number(upper), ";", number(upper)});  // no room
             default:
-                return value(lower) + ";" + value(upper);
+                return joined({value(lower), ";", value(upper)});
         }
     }
 
@@ -114,13 +125,13 @@ private:
             case 2:
                 return hugeText();
             case 3:
-                return "-" + number(typical);  // refused by the cell check
+                return joined({"-", number(typical)});  // refused by the cell check
             case 4:
                 return std::string(kFaultyTexts[c_.below(kFaultyTexts.size())]);
             case 5:
                 return madeUpText();
             case 6:
-                return number(typical) + (sep_ == ',' ? "." : ",") + "5";  // two separators
+                return joined({number(typical), sep_ == ',' ? "." : ",", "5"});  // two separators
             default:
                 return number(typical * 1e-6L);
         }
@@ -130,12 +141,12 @@ private:
     // values are written out in full.
     std::string tinyText() {
         static constexpr std::array<std::size_t, 5> kZeros = {6, 20, 300, 4000, 4945};
-        return "0" + std::string(1, sep_) + std::string(kZeros[c_.below(kZeros.size())], '0') +
-               "15";
+        return joined({"0", std::string_view(&sep_, 1),
+                       std::string(kZeros[c_.below(kZeros.size())], '0'), "15"});
     }
     std::string hugeText() {
         static constexpr std::array<std::size_t, 5> kZeros = {6, 20, 300, 4000, 4935};
-        return "15" + std::string(kZeros[c_.below(kZeros.size())], '0');
+        return joined({"15", std::string(kZeros[c_.below(kZeros.size())], '0')});
     }
     std::string madeUpText() {
         std::string text;
