@@ -49,20 +49,7 @@ std::string outputName() {
 // Every write is checked, so a full disk or a closed reader ends the program
 // with exit status 1 however much of the report went out before.
 bool writeReport(std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t written = ::write(STDOUT_FILENO, bytes.data(), bytes.size());
-        if (written < 0 && errno == EINTR) {
-            continue;
-        }
-        if (written <= 0) {
-            if (written == 0) {
-                errno = EIO;
-            }
-            return false;
-        }
-        bytes.remove_prefix(static_cast<std::size_t>(written));
-    }
-    return true;
+    return project::writeAll(STDOUT_FILENO, bytes);
 }
 
 // How the command ended when it did not run to its end.

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "report/writers.h"
+#include "text/utf8.h"
 
 namespace fuzz {
 
@@ -13,27 +14,9 @@ namespace {
 
 using report::Entry;
 using report::Table;
+using text::appendUtf8;
 
 // ---- shared ----
-
-// UTF-8 of one code point.
-void appendUtf8(std::string& out, char32_t cp) {
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-}
 
 // The text as the escaping writers see it: every byte that starts no valid
 // UTF-8 sequence becomes U+FFFD. With `rtf`, control characters other than

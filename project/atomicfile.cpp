@@ -109,23 +109,6 @@ int createTemporary(const std::string& name, mode_t mode) {
     return fd;
 }
 
-bool writeAll(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
-        if (written < 0 && errno == EINTR) {
-            continue;
-        }
-        if (written <= 0) {
-            if (written == 0) {
-                errno = EIO;
-            }
-            return false;
-        }
-        bytes.remove_prefix(static_cast<std::size_t>(written));
-    }
-    return true;
-}
-
 // The copy takes the old file's permission bits and, where allowed, its
 // owner and group.
 bool copyPermissions(int fd, const struct stat& old) {
@@ -143,6 +126,23 @@ void syncFolder(const std::string& folder) {
 }
 
 }  // namespace
+
+bool writeAll(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+        if (written < 0 && errno == EINTR) {
+            continue;
+        }
+        if (written <= 0) {
+            if (written == 0) {
+                errno = EIO;
+            }
+            return false;
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(written));
+    }
+    return true;
+}
 
 // The temporary file of a save of "plant.ini" is ".plant.ini.kalmeno-save"
 // beside it: recognisable as ours, and one name per project file, so that a

@@ -25,4 +25,8 @@ std::string temporaryNameFor(const std::string& target);
 // must not merge into what it could not read).
 std::optional<std::string> readExistingFile(const std::string& path);
 
+// Writes all of `bytes` to `fd`, resuming after a partial or interrupted
+// write. False, with errno set (EIO for a write of nothing), on failure.
+bool writeAll(int fd, std::string_view bytes);
+
 }  // namespace project
