@@ -22,7 +22,12 @@ std::string field(const std::string& text, char separator) {
 std::string record(const std::vector<std::string>& cells, char separator) {
     std::string line;
     for (std::size_t i = 0; i < cells.size(); ++i) {
-        line += (i == 0 ? "" : std::string(1, separator)) + field(cells[i], separator);
+        // Appended piece by piece: g++ 12 at -O3 misreads a concatenation
+        // here as an overlapping copy.
+        if (i > 0) {
+            line += separator;
+        }
+        line += field(cells[i], separator);
     }
     return line + "\r\n";
 }

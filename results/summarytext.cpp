@@ -172,7 +172,9 @@ std::string summaryText(const CycleResults& results, char sep) {
     for (const std::string& line : equipmentLines(results, sep)) {
         out += line + "\n";
     }
-    out += "\n" + alignedText(summaryTable(results, sep)) + "\n";
+    out += '\n';
+    out += alignedText(summaryTable(results, sep));
+    out += '\n';
     out += bottleneckLine(results, sep) + "\n";
     out += "(сам.) — самонагревание или самоохлаждение: время задано, а не рассчитано\n";
     return out;
