@@ -229,9 +229,12 @@ TEST_F(CommandTest, RejectedPageCheckPutsTheFocusOnTheFirstFaultyCell) {
 
 TEST_F(CommandTest, RejectedHeatRowPutsTheFocusOnItsEdit) {
     find<QSpinBox>("SpinEdit3")->setValue(30);
+    // Copies of one string rather than literals assigned in the loop, which
+    // g++ 12 at -O3 misreads as an overlapping copy.
+    const std::string tick(1, '1');
     for (std::size_t i = 0; i < 30; ++i) {
-        window->model().rowListHeat[i].selfHeat = "1";
-        window->model().rowListCool[i].selfHeat = i == 24 ? "" : "1";
+        window->model().rowListHeat[i].selfHeat = tick;
+        window->model().rowListCool[i].selfHeat = i == 24 ? std::string() : tick;
     }
     showPage("TabSheet2");
     find<QPushButton>("Button6")->click();
