@@ -118,6 +118,10 @@ struct ShownVariant {
     int variant;
 };
 
+void PrintTo(const ShownVariant& shown, std::ostream* out) {
+    *out << shown.file << (shown.variant == 0 ? ", minimum" : ", maximum");
+}
+
 class ComparisonTest : public CycleChartTest, public ::testing::WithParamInterface<ShownVariant> {};
 
 TEST_P(ComparisonTest, LeavesTheReportPaneAndTheShownCalculationStateUnchanged) {
