@@ -31,8 +31,10 @@ std::string checkPrinted(long double value, char separator) {
         return "'" + printed + "' reads back as " + numbers::numberToText(*back, separator);
     }
     // 15 significant digits: a normal value moves by at most half a unit of
-    // the 15th digit.
-    if (std::fabs(value) >= LDBL_MIN && std::fabs(*back - value) > std::fabs(value) * 5e-15L) {
+    // the 15th digit, which is 5e-15 of it when the leading digit is 1; the
+    // value printed and the one read back each add a last-bit rounding.
+    const long double bound = std::fabs(value) * (5e-15L + 4 * LDBL_EPSILON);
+    if (std::fabs(value) >= LDBL_MIN && std::fabs(*back - value) > bound) {
         return "'" + printed + "' is too far from the value printed";
     }
     return {};
