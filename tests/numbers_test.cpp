@@ -1,6 +1,8 @@
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -147,6 +149,35 @@ INSTANTIATE_TEST_SUITE_P(Subnormal, TextToNumberTest, ::testing::Values(
 TEST(TextToNumber, ZeroFromBelowTheSubnormalsKeepsItsSign) {
     EXPECT_FALSE(std::signbit(numbers::textToNumber("1e-5000", ',')));
     EXPECT_TRUE(std::signbit(numbers::textToNumber("-1e-5000", ',')));
+}
+
+// A number cut from a longer text (a part of "0,3;0,9", a cell's prefix)
+// ends where its view ends: the character after it is never read, even when
+// it is a separator, an exponent or a sign.
+TEST(TextToNumber, ReadsNothingPastTheEndOfItsView) {
+    struct Cut {
+        std::string_view whole;
+        std::size_t length;
+        std::optional<long double> expected;  // none: no number
+    };
+    // clang-format off
+    const Cut cuts[] = {
+        {"1,5",  1, 1.0L},
+        {"2e5",  1, 2.0L},
+        {"3e+5", 2, std::nullopt},
+        {"4,5e", 3, 4.5L},
+        {"-6",   0, std::nullopt},
+    };
+    // clang-format on
+    for (const Cut& cut : cuts) {
+        const std::string_view view = cut.whole.substr(0, cut.length);
+        SCOPED_TRACE(std::string(view) + " cut from " + std::string(cut.whole));
+        if (cut.expected) {
+            EXPECT_EQ(numbers::textToNumber(view, ','), *cut.expected);
+        } else {
+            EXPECT_THROW(numbers::textToNumber(view, ','), numbers::PlatformError);
+        }
+    }
 }
 
 // Every text the program prints reads back to a value printed as the same
