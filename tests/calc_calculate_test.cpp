@@ -12,6 +12,7 @@
 #include "calc_testform.h"
 #include "form/messages.h"
 #include "numbers/numbers.h"
+#include "tests/rowprint.h"
 
 namespace {
 
@@ -422,6 +423,10 @@ struct RatioCase {
     long double diameter;
 };
 
+void PrintTo(const RatioCase& c, std::ostream* os) {
+    *os << "ratio " << rowprint::quoted(c.ratio) << " -> diameter " << rowprint::number(c.diameter);
+}
+
 class RatioTest : public ::testing::TestWithParam<RatioCase> {};
 
 TEST_P(RatioTest, ApparatusDiameterAndUnloadingFollowTheRatio) {
@@ -444,7 +449,8 @@ TEST_P(RatioTest, ApparatusDiameterAndUnloadingFollowTheRatio) {
 INSTANTIATE_TEST_SUITE_P(Calculate, RatioTest, ::testing::Values(
     RatioCase{"0,5",  std::pow(1.6L * 2 / 3.14L, 1.0L / 3.0L)},
     RatioCase{"1",    std::pow(1.6L * 4 / 3.14L, 1.0L / 3.0L)},
-    RatioCase{"0,25", std::pow(1.6L / 3.14L, 1.0L / 3.0L)}));
+    RatioCase{"0,25", std::pow(1.6L / 3.14L, 1.0L / 3.0L)}),
+    [](const auto& info) { return "Ratio" + rowprint::testName(info.param.ratio); });
 // clang-format on
 
 // A carrier colder than the batch, or a coolant warmer, cannot do the job:
@@ -455,6 +461,20 @@ struct ImpossibleCase {
     form::HeatRow cool;
     std::vector<Line> tail;
 };
+
+// A heating or cooling row as the window shows it: by a carrier with its
+// three temperatures, or by itself in the given hours.
+std::string shown(const form::HeatRow& row) {
+    if (row.check) {
+        return "carrier " + rowprint::quoted(row.startTemp) + " -> " +
+               rowprint::quoted(row.endTemp) + " by " + rowprint::quoted(row.agentTemp);
+    }
+    return "self " + rowprint::quoted(row.selfHeat) + " h";
+}
+
+void PrintTo(const ImpossibleCase& c, std::ostream* os) {
+    *os << c.name << ": heating " << shown(c.heat) << ", cooling " << shown(c.cool);
+}
 
 class ImpossibleHeatExchangeTest : public ::testing::TestWithParam<ImpossibleCase> {};
 
@@ -482,7 +502,7 @@ INSTANTIATE_TEST_SUITE_P(Calculate, ImpossibleHeatExchangeTest, ::testing::Value
     ImpossibleCase{"WarmCoolant",  kSelf, {true, "80", "20", "90", ""},
                    {{"Длительность нагревания = 3600 с"},
                     {"Для продукта №1: охлаждение невозможно при заданных температурах", R}}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    rowprint::byName);
 // clang-format on
 
 // A fault of the platform ends the command where it arises; the lines written
@@ -534,7 +554,7 @@ const FaultCase kFaults[] = {
 // clang-format on
 
 INSTANTIATE_TEST_SUITE_P(Calculate, CalculationFaultTest, ::testing::ValuesIn(kFaults),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         rowprint::byName);
 
 // Every scenario of this file, faulty or not, prints numbers only.
 TEST(Calculate, NeverPrintsNanOrInfinity) {

@@ -10,6 +10,7 @@
 #include "calc_testform.h"
 #include "form/messages.h"
 #include "numbers/numbers.h"
+#include "tests/rowprint.h"
 
 namespace {
 
@@ -115,7 +116,7 @@ const FaultyInput kFaultyInputs[] = {
 // clang-format on
 
 INSTANTIATE_TEST_SUITE_P(Collection, CollectionOrderTest, ::testing::ValuesIn(kFaultyInputs),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         rowprint::byName);
 
 // Inputs that look faulty but are never read: the command goes on to the
 // report.
@@ -124,6 +125,10 @@ struct IgnoredInput {
     std::function<void(PlantInput&)> edit;
     std::function<void(form::Form&)> editForm;
 };
+
+void PrintTo(const IgnoredInput& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class IgnoredInputTest : public ::testing::TestWithParam<IgnoredInput> {};
 
@@ -153,7 +158,7 @@ const IgnoredInput kIgnoredInputs[] = {
 // clang-format on
 
 INSTANTIATE_TEST_SUITE_P(Collection, IgnoredInputTest, ::testing::ValuesIn(kIgnoredInputs),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         rowprint::byName);
 
 TEST(Collection, PointLocaleReadsPointsAndRefusesCommas) {
     PlantInput plant;
@@ -262,6 +267,11 @@ struct FillFactorCase {
     long double upper;
 };
 
+void PrintTo(const FillFactorCase& c, std::ostream* os) {
+    *os << rowprint::quoted(c.text) << " -> lower " << rowprint::number(c.lower) << ", upper "
+        << rowprint::number(c.upper);
+}
+
 class FillFactorCellTest : public ::testing::TestWithParam<FillFactorCase> {};
 
 TEST_P(FillFactorCellTest, ReadsLowerThenUpper) {
@@ -285,6 +295,10 @@ struct SplitCase {
     const char* input;
     std::vector<std::string> parts;
 };
+
+void PrintTo(const SplitCase& c, std::ostream* os) {
+    *os << rowprint::quoted(c.input) << " -> " << rowprint::listOf(c.parts, rowprint::quoted);
+}
 
 class SplitTest : public ::testing::TestWithParam<SplitCase> {};
 

@@ -1,6 +1,7 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "numbers/errors.h"
 #include "numbers/floatfaults.h"
 #include "numbers/numbers.h"
+#include "tests/rowprint.h"
 
 namespace {
 
@@ -77,6 +79,10 @@ struct WorkedValue {
     const char* printed;
 };
 
+void PrintTo(const WorkedValue& c, std::ostream* os) {
+    *os << c.name << " prints " << rowprint::quoted(c.printed);
+}
+
 class WorkedValueTest : public ::testing::TestWithParam<WorkedValue> {
 protected:
     void SetUp() override { numbers::FloatFaults::clear(); }
@@ -109,7 +115,7 @@ INSTANTIATE_TEST_SUITE_P(Formulas, WorkedValueTest, ::testing::Values(
     WorkedValue{"BatchAtUpperLimit",   [] { return calc::getMinBatchSize(2, 1000, 0.8L, limits(0.5L, 0.8L)); },"2000"},
     WorkedValue{"TankFill",            [] { return calc::getRealFactorForCapacity(2, 3); },                  "0,66667"},
     WorkedValue{"CoolingDifference",   [] { return calc::GetMotPowCool(80, 20, 10); },                       "30,833900542185"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    rowprint::byName);
 // clang-format on
 
 TEST(HeatingDuration, RoundsHalfSecondsToEven) {
@@ -180,6 +186,10 @@ struct FaultCase {
     const char* error;
 };
 
+void PrintTo(const FaultCase& c, std::ostream* os) {
+    *os << c.name << " raises " << rowprint::quoted(c.error);
+}
+
 class FormulaFaultTest : public ::testing::TestWithParam<FaultCase> {
 protected:
     void SetUp() override { numbers::FloatFaults::clear(); }
@@ -213,7 +223,7 @@ INSTANTIATE_TEST_SUITE_P(Formulas, FormulaFaultTest, ::testing::Values(
     FaultCase{"ZeroTransfer",         [] { calc::getDurationHeat({.BatchSize = 1000, .HeatCapacityRm = 4190, .HeatCapacityMach = 500, .MassMach = 800, .TempHeatEnd = 80, .TempHeatBeg = 20, .SurfaceTrans = 5.5, .MPHeat = 65, .K = 0}); }, "Floating point division by zero"},
     FaultCase{"SecondsBeyond32Bits",  [] { calc::GetDuration(1e6, 1e6, 0.001, 0.62); },           "Invalid floating point operation"},
     FaultCase{"NegativeRatio",        [] { calc::apparatusDiameter(2, -1); },                      "Invalid floating point operation"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    rowprint::byName);
 // clang-format on
 
 // Values that print alike compare alike: a 64-bit fill factor of 0,8 against
@@ -225,6 +235,12 @@ struct FiveDecimalCase {
     bool less;
     bool greater;
 };
+
+void PrintTo(const FiveDecimalCase& c, std::ostream* os) {
+    *os << c.name << ": " << rowprint::number(c.a) << " against " << rowprint::number(c.b)
+        << (c.less ? ", less" : "") << (c.greater ? ", greater" : "")
+        << (c.less || c.greater ? "" : ", equal");
+}
 
 class FiveDecimalTest : public ::testing::TestWithParam<FiveDecimalCase> {};
 
@@ -242,7 +258,7 @@ INSTANTIATE_TEST_SUITE_P(Comparisons, FiveDecimalTest, ::testing::Values(
     FiveDecimalCase{"OneStepAbove",            0.80001L,                  0.8L,          false, true},
     FiveDecimalCase{"HalfStepTiesToEven",      0.800005L,                 0.8L,          false, false},
     FiveDecimalCase{"HalfStepUpToEven",        0.800015L,                 0.80002L,      false, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    rowprint::byName);
 // clang-format on
 
 TEST(FiveDecimals, RaisesNoFaultOfItsOwnAndKeepsEarlierOnes) {
@@ -270,6 +286,12 @@ struct AppSizeCase {
     long double chosenV;
 };
 
+void PrintTo(const AppSizeCase& c, std::ostream* os) {
+    *os << c.name << ": " << rowprint::listOf(c.series, rowprint::number) << " in ["
+        << rowprint::number(c.left) << ", " << rowprint::number(c.right) << "], fill below "
+        << rowprint::number(c.maxFill) << " -> " << rowprint::number(c.chosenV);
+}
+
 class AppSizeTest : public ::testing::TestWithParam<AppSizeCase> {
 protected:
     void SetUp() override { numbers::FloatFaults::clear(); }
@@ -294,7 +316,7 @@ INSTANTIATE_TEST_SUITE_P(Selection, AppSizeTest, ::testing::Values(
     AppSizeCase{"UpperBoundIncluded",    {3, 2},             1.25L, 2,     0.8L, 2},
     AppSizeCase{"FillEqualToLimitPassed",{1.25L, 2},         1.25L, 2,     0.8L, 2},
     AppSizeCase{"NothingInRange",        {1, 3},             1.25L, 2,     0.8L, 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+    rowprint::byName);
 // clang-format on
 
 // A range bound is a rounded quotient, the volume a typed number; an apparatus
@@ -345,6 +367,12 @@ struct CapacitySizeCase {
     long double chosenV;
 };
 
+void PrintTo(const CapacitySizeCase& c, std::ostream* os) {
+    *os << c.name << ": " << rowprint::number(c.volume) << " with limits "
+        << rowprint::number(c.lower) << ";" << rowprint::number(c.upper) << " from "
+        << rowprint::listOf(c.series, rowprint::number) << " -> " << rowprint::number(c.chosenV);
+}
+
 class CapacitySizeTest : public ::testing::TestWithParam<CapacitySizeCase> {
 protected:
     void SetUp() override { numbers::FloatFaults::clear(); }
@@ -369,7 +397,7 @@ INSTANTIATE_TEST_SUITE_P(Selection, CapacitySizeTest, ::testing::Values(
     CapacitySizeCase{"EqualAsPrinted",       0.45,  0.1L, 0.9L, {0.4L, 0.5L},    0.5L},  // a 64-bit volume
     CapacitySizeCase{"TooLargeNotRefused",   0.1L,  0.5L, 0.8L, {10, 1},         10},
     CapacitySizeCase{"NoneLargeEnough",      1.6L,  0.5L, 0.8L, {1, 1.5L},       0}),
-    [](const auto& info) { return std::string(info.param.name); });
+    rowprint::byName);
 // clang-format on
 
 // The common item: the first with the smallest volume, or the first with the
@@ -380,6 +408,11 @@ struct CommonCase {
     bool searchMax;
     std::size_t chosenProduct;
 };
+
+void PrintTo(const CommonCase& c, std::ostream* os) {
+    *os << c.name << ": " << (c.searchMax ? "largest" : "smallest") << " of "
+        << rowprint::listOf(c.volumes, rowprint::number) << " -> index " << c.chosenProduct;
+}
 
 class CommonItemTest : public ::testing::TestWithParam<CommonCase> {};
 
@@ -414,7 +447,7 @@ INSTANTIATE_TEST_SUITE_P(Selection, CommonItemTest, ::testing::Values(
     CommonCase{"Largest",             {2, 1, 3},    true,  2},
     CommonCase{"FirstOfEqualSmallest",{2, 1, 1, 3}, false, 1},
     CommonCase{"FirstOfEqualLargest", {3, 1, 3, 2}, true,  0}),
-    [](const auto& info) { return std::string(info.param.name); });
+    rowprint::byName);
 // clang-format on
 
 }  // namespace

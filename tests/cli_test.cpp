@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "form/form.h"
 #include "project/projectfile.h"
 #include "tests/localecases.h"
+#include "tests/rowprint.h"
 
 namespace {
 
@@ -150,6 +152,11 @@ struct ExampleCase {
     const char* lastLine;  // of the jsonl report
 };
 
+void PrintTo(const ExampleCase& c, std::ostream* os) {
+    *os << c.file << ": " << c.iterations << (c.iterations == 1 ? " iteration, " : " iterations, ")
+        << (c.solved ? "solved" : "unsolved") << ", last line " << rowprint::quoted(c.lastLine);
+}
+
 class ExampleOutcome : public ::testing::TestWithParam<ExampleCase> {};
 
 TEST_P(ExampleOutcome, RunsToItsEndWithTheExpectedOutcome) {
@@ -173,13 +180,18 @@ INSTANTIATE_TEST_SUITE_P(Cli, ExampleOutcome, ::testing::Values(
     ExampleCase{"demo.ini",         1, true,  R"({"line":"","color":0})"},
     ExampleCase{"iterations.ini",   3, true,  R"({"line":"","color":0})"},
     ExampleCase{"no-solution.ini",  9, false, R"({"line":"Конечный размер партии для Продукта №3: 382,62857 кг","color":0})"},
-    ExampleCase{"no-apparatus.ini", 1, false, R"({"line":"Пределы размера аппарата [м^3]: 9,24444 <= V <= 13,86667","color":255})"}));
+    ExampleCase{"no-apparatus.ini", 1, false, R"({"line":"Пределы размера аппарата [м^3]: 9,24444 <= V <= 13,86667","color":255})"}),
+    rowprint::byFile);
 // clang-format on
 
 struct ExampleShape {
     const char* file;
     int products;
 };
+
+void PrintTo(const ExampleShape& c, std::ostream* os) {
+    *os << c.file << ": " << c.products << " products";
+}
 
 class ExampleFile : public ::testing::TestWithParam<ExampleShape> {};
 
@@ -205,7 +217,8 @@ INSTANTIATE_TEST_SUITE_P(Cli, ExampleFile, ::testing::Values(
     ExampleShape{"demo.ini",         3},
     ExampleShape{"iterations.ini",   3},
     ExampleShape{"no-solution.ini",  3},
-    ExampleShape{"no-apparatus.ini", 2}));
+    ExampleShape{"no-apparatus.ini", 2}),
+    rowprint::byFile);
 // clang-format on
 
 // ---- commands that end early ----
@@ -249,6 +262,11 @@ struct BadCommandLine {
     const char* errorMentions;
 };
 
+void PrintTo(const BadCommandLine& c, std::ostream* os) {
+    *os << c.name << ": " << rowprint::listOf(c.args, rowprint::quoted) << " mentions "
+        << rowprint::quoted(c.errorMentions);
+}
+
 class CliBadCommandLine : public ::testing::TestWithParam<BadCommandLine> {};
 
 TEST_P(CliBadCommandLine, ExitsWithTwoAndSaysWhyOnStandardError) {
@@ -276,7 +294,7 @@ INSTANTIATE_TEST_SUITE_P(Cli, CliBadCommandLine, ::testing::Values(
     BadCommandLine{"BadSeparator",     {"DEMO", "--decimal-separator", ";"},        "--decimal-separator"},
     BadCommandLine{"MissingValue",     {"DEMO", "--ratio"},                         "--ratio needs a value"},
     BadCommandLine{"TwoProjects",      {"DEMO", "DEMO"},                            "only one project"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    rowprint::byName);
 // clang-format on
 
 TEST(CliCommandLine, AProjectFileOverTheLimitIsRefusedUnread) {
@@ -346,6 +364,11 @@ struct FormatCase {
     const char* ends;
 };
 
+void PrintTo(const FormatCase& c, std::ostream* os) {
+    *os << c.format << ": begins " << rowprint::quoted(c.begins) << ", ends "
+        << rowprint::quoted(c.ends);
+}
+
 class CliFormat : public ::testing::TestWithParam<FormatCase> {};
 
 TEST_P(CliFormat, WritesTheWholeReportInTheChosenFormat) {
@@ -360,7 +383,8 @@ TEST_P(CliFormat, WritesTheWholeReportInTheChosenFormat) {
 INSTANTIATE_TEST_SUITE_P(Cli, CliFormat, ::testing::Values(
     FormatCase{"text",  "Исходные данные:\n\nТаблица размеров партий продуктов [кг]:\n+--", "\n\n\n"},
     FormatCase{"rtf",   "{\\rtf1\\ansi",                                               "}\r\n"},
-    FormatCase{"html",  "<!DOCTYPE html>",                                             "</html>\n"}));
+    FormatCase{"html",  "<!DOCTYPE html>",                                             "</html>\n"}),
+    [](const auto& info) { return std::string(info.param.format); });
 // clang-format on
 
 // ---- decimal separator from the locale ----
@@ -450,6 +474,18 @@ struct UsageCase {
     const char* error;
 };
 
+void PrintTo(const UsageCase& c, std::ostream* os) {
+    *os << rowprint::listOf(c.args, rowprint::quoted) << " -> " << rowprint::quoted(c.error);
+}
+
+std::string joined(const std::vector<std::string>& args) {
+    std::string line;
+    for (const std::string& arg : args) {
+        line += arg + " ";
+    }
+    return line;
+}
+
 class CliResultsUsage : public ::testing::TestWithParam<UsageCase> {};
 
 TEST_P(CliResultsUsage, IsRefusedWithStatusTwo) {
@@ -467,7 +503,8 @@ INSTANTIATE_TEST_SUITE_P(Cli, CliResultsUsage, ::testing::Values(
     UsageCase{{"--variant", "both"},                                        "--variant both goes with --format summary only"},
     UsageCase{{"--variant", "both", "--format", "summary", "--chart", "c.svg"}, "--chart needs one variant"},
     UsageCase{{"--variant", "all"},                                         "--variant must be min, max or both"},
-    UsageCase{{"--chart"},                                                  "--chart needs a value"}));
+    UsageCase{{"--chart"},                                                  "--chart needs a value"}),
+    [](const auto& info) { return rowprint::testName(joined(info.param.args)); });
 // clang-format on
 
 }  // namespace

@@ -1,13 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <optional>
+#include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "form/form.h"
 #include "form/grid.h"
 #include "form/messages.h"
 #include "form/pagechecks.h"
+#include "tests/rowprint.h"
 
 namespace {
 
@@ -48,6 +52,11 @@ struct MoveRowCase {
     std::vector<std::string> rowsAfter;  // column 1 of rows 0..4
 };
 
+void PrintTo(const MoveRowCase& c, std::ostream* os) {
+    *os << "row " << c.from << " to " << c.to << " -> "
+        << rowprint::listOf(c.rowsAfter, rowprint::quoted);
+}
+
 class GridMoveRowTest : public testing::TestWithParam<MoveRowCase> {};
 
 TEST_P(GridMoveRowTest, MovesWholeRowAndShiftsTheRowsBetween) {
@@ -69,7 +78,10 @@ INSTANTIATE_TEST_SUITE_P(Rows, GridMoveRowTest, testing::Values(
     MoveRowCase{1, 4, {"D0", "D2", "D3", "D4", "D1"}},
     MoveRowCase{4, 1, {"D0", "D4", "D1", "D2", "D3"}},
     MoveRowCase{2, 3, {"D0", "D1", "D3", "D2", "D4"}},
-    MoveRowCase{3, 3, {"D0", "D1", "D2", "D3", "D4"}}));
+    MoveRowCase{3, 3, {"D0", "D1", "D2", "D3", "D4"}}),
+    [](const auto& info) {
+        return "From" + std::to_string(info.param.from) + "To" + std::to_string(info.param.to);
+    });
 // clang-format on
 
 // ---------------------------------------------------------------- FormCreate
@@ -129,6 +141,28 @@ struct HeaderCase {
     const char* text;
 };
 
+// The grid's name in the window, for messages and test names.
+std::string gridName(Grid Form::*grid) {
+    static const std::pair<Grid Form::*, const char*> names[] = {
+        {&Form::StringGrid1, "StringGrid1"},   {&Form::StringGrid2, "StringGrid2"},
+        {&Form::StringGrid3, "StringGrid3"},   {&Form::StringGrid4, "StringGrid4"},
+        {&Form::StringGrid5, "StringGrid5"},   {&Form::StringGrid6, "StringGrid6"},
+        {&Form::StringGrid11, "StringGrid11"}, {&Form::StringGrid12, "StringGrid12"},
+        {&Form::StringGrid13, "StringGrid13"}, {&Form::StringGrid14, "StringGrid14"},
+        {&Form::Capacity, "Capacity"},         {&Form::Apparatus, "Apparatus"}};
+    for (const auto& [member, name] : names) {
+        if (member == grid) {
+            return name;
+        }
+    }
+    return "UnnamedGrid";
+}
+
+void PrintTo(const HeaderCase& c, std::ostream* os) {
+    *os << gridName(c.grid) << " cell (" << c.col << ", " << c.row << ") "
+        << rowprint::quoted(c.text);
+}
+
 class FormHeaderTest : public testing::TestWithParam<HeaderCase> {};
 
 TEST_P(FormHeaderTest, IsWrittenAtStart) {
@@ -161,7 +195,11 @@ INSTANTIATE_TEST_SUITE_P(Headers, FormHeaderTest, testing::Values(
     HeaderCase{&Form::Apparatus,    0, 1, "m, кг"},
     HeaderCase{&Form::Capacity,     0, 0, "D, м"},
     HeaderCase{&Form::Capacity,     0, 1, "H, м"},
-    HeaderCase{&Form::Capacity,     0, 2, "V, м^3"}));
+    HeaderCase{&Form::Capacity,     0, 2, "V, м^3"}),
+    [](const auto& info) {
+        const HeaderCase& c = info.param;
+        return gridName(c.grid) + "_" + std::to_string(c.col) + "_" + std::to_string(c.row);
+    });
 // clang-format on
 
 // ---------------------------------------------------------------- Spin edits
@@ -172,6 +210,17 @@ struct ClampCase {
     int value;
     int expected;
 };
+
+std::string spinName(int (Form::*get)() const) {
+    if (get == &Form::SpinEdit1) {
+        return "SpinEdit1";
+    }
+    return get == &Form::SpinEdit2 ? "SpinEdit2" : "SpinEdit3";
+}
+
+void PrintTo(const ClampCase& c, std::ostream* os) {
+    *os << spinName(c.get) << " set to " << c.value << " reads " << c.expected;
+}
 
 class FormSpinClampTest : public testing::TestWithParam<ClampCase> {};
 
@@ -191,7 +240,12 @@ INSTANTIATE_TEST_SUITE_P(Ranges, FormSpinClampTest, testing::Values(
     ClampCase{&Form::setSpinEdit1, &Form::SpinEdit1,   1,  2},
     ClampCase{&Form::setSpinEdit1, &Form::SpinEdit1,  21, 20},
     ClampCase{&Form::setSpinEdit2, &Form::SpinEdit2,   1,  2},
-    ClampCase{&Form::setSpinEdit2, &Form::SpinEdit2, 999, 20}));
+    ClampCase{&Form::setSpinEdit2, &Form::SpinEdit2, 999, 20}),
+    [](const auto& info) {
+        const int value = info.param.value;
+        return spinName(info.param.get) + (value < 0 ? "_Minus" : "_") +
+               std::to_string(std::abs(value));
+    });
 // clang-format on
 
 TEST(FormSpinTest, ClampedValuesReachTheGridsAndRows) {
@@ -464,7 +518,7 @@ INSTANTIATE_TEST_SUITE_P(Pages, PageCheckTest, testing::Values(
                  f.setSpinEdit2(2); }, kPass},
     PageCase{"Page3TestsNewlyShownColumns", page3, [](Form& f) { f.setSpinEdit1(3); },
              "Таблица \"Стандартный ряд аппаратов\" заполнена неверно или не заполнена"}),
-    [](const testing::TestParamInfo<PageCase>& info) { return std::string(info.param.name); });
+    rowprint::byName);
 // clang-format on
 
 // The Calculate command words a few rejections apart from the page checks.

@@ -7,11 +7,13 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "fuzz/checks.h"
+#include "tests/rowprint.h"
 
 namespace {
 
@@ -21,6 +23,10 @@ struct FuzzTarget {
     const char* name;
     std::function<std::string(std::string_view)> check;
 };
+
+void PrintTo(const FuzzTarget& c, std::ostream* os) {
+    *os << c.name;
+}
 
 std::string readBytes(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -58,7 +64,7 @@ INSTANTIATE_TEST_SUITE_P(Targets, FuzzRegression, ::testing::Values(
     FuzzTarget{"ini",       fuzz::checkProjectBytes},
     FuzzTarget{"numbers",   fuzz::checkNumberBytes},
     FuzzTarget{"calculate", fuzz::checkCalculateBytes}),
-    [](const auto& info) { return std::string(info.param.name); });
+    rowprint::byName);
 // clang-format on
 
 }  // namespace

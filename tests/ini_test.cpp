@@ -2,10 +2,12 @@
 // keeps every line it does not change, and the decoding of old files.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <random>
 #include <string>
 
 #include "project/inifile.h"
+#include "tests/rowprint.h"
 
 using project::IniFile;
 
@@ -20,6 +22,11 @@ struct ReadCase {
     const char* key;
     std::string expected;
 };
+
+void PrintTo(const ReadCase& c, std::ostream* os) {
+    *os << c.name << ": [" << rowprint::quoted(c.section) << "] " << rowprint::quoted(c.key)
+        << " in " << rowprint::quoted(c.bytes) << " -> " << rowprint::quoted(c.expected);
+}
 
 class IniReadString : public testing::TestWithParam<ReadCase> {};
 
@@ -62,7 +69,7 @@ INSTANTIATE_TEST_SUITE_P(Lookup, IniReadString, testing::Values(
     ReadCase{"BlankKeyName",       "[S]\n  =v\n",                   "S",     "",     "v"},
     ReadCase{"BlankSectionName",   "[ ]\nk=v\n",                    "",      "k",    "v"},
     ReadCase{"NulBytes",           std::string("[S]\nk=a\0b\n", 10), "S",     "k",    std::string("a\0b", 3)}
-), [](const auto& info) { return std::string(info.param.name); });
+), rowprint::byName);
 // clang-format on
 
 struct IntegerCase {
@@ -70,6 +77,10 @@ struct IntegerCase {
     const char* value;
     int expected;  // with the default 77
 };
+
+void PrintTo(const IntegerCase& c, std::ostream* os) {
+    *os << c.name << ": " << rowprint::quoted(c.value) << " -> " << c.expected;
+}
 
 class IniReadInteger : public testing::TestWithParam<IntegerCase> {};
 
@@ -100,7 +111,7 @@ INSTANTIATE_TEST_SUITE_P(Values, IniReadInteger, testing::Values(
     IntegerCase{"InnerBlank",     "1 2",          77},
     IntegerCase{"Empty",          "",             77},
     IntegerCase{"Word",           "x",            77}
-), [](const auto& info) { return std::string(info.param.name); });
+), rowprint::byName);
 // clang-format on
 
 TEST(IniReadInteger, MissingKeyGivesTheDefault) {
@@ -113,6 +124,11 @@ struct BoolCase {
     bool whenDefaultFalse;
     bool whenDefaultTrue;
 };
+
+void PrintTo(const BoolCase& c, std::ostream* os) {
+    *os << c.name << ": " << rowprint::quotedOrNone(c.line) << " -> " << std::boolalpha
+        << c.whenDefaultFalse << " / " << c.whenDefaultTrue << " (default false / true)";
+}
 
 class IniReadBool : public testing::TestWithParam<BoolCase> {};
 
@@ -134,7 +150,7 @@ INSTANTIATE_TEST_SUITE_P(Values, IniReadBool, testing::Values(
     BoolCase{"True",     "k=true", false, true},
     BoolCase{"Empty",    "k=",    false, true},
     BoolCase{"Missing",  nullptr, false, true}
-), [](const auto& info) { return std::string(info.param.name); });
+), rowprint::byName);
 // clang-format on
 
 TEST(IniWrite, NewFileHasCrLfSectionsInWritingOrder) {
@@ -283,6 +299,10 @@ struct Utf8Case {
     bool valid;
 };
 
+void PrintTo(const Utf8Case& c, std::ostream* os) {
+    *os << c.name << ": " << rowprint::quoted(c.bytes) << (c.valid ? " valid" : " invalid");
+}
+
 class Utf8Check : public testing::TestWithParam<Utf8Case> {};
 
 TEST_P(Utf8Check, AcceptsOnlyWellFormedSequences) {
@@ -303,7 +323,7 @@ INSTANTIATE_TEST_SUITE_P(Sequences, Utf8Check, testing::Values(
     Utf8Case{"Truncated",        "\xE2\x82",           false},
     Utf8Case{"LoneContinuation", "\x80",               false},
     Utf8Case{"Cp1251Word",       "\xC4\xE0",           false}
-), [](const auto& info) { return std::string(info.param.name); });
+), rowprint::byName);
 // clang-format on
 
 TEST(Cp1251, DecodesEveryRangeOfTheCodePage) {

@@ -1,6 +1,7 @@
 #include <cmath>
 #include <limits>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "numbers/errors.h"
 #include "numbers/floatfaults.h"
 #include "numbers/numbers.h"
+#include "tests/rowprint.h"
 
 namespace {
 
@@ -19,6 +21,10 @@ struct Round5Case {
     long double input;
     long double expected;
 };
+
+void PrintTo(const Round5Case& c, std::ostream* os) {
+    *os << rowprint::number(c.input) << " -> " << rowprint::number(c.expected);
+}
 
 class Round5Test : public ::testing::TestWithParam<Round5Case> {};
 
@@ -44,6 +50,10 @@ struct CheckStringCase {
     const char* text;
     bool accepted;
 };
+
+void PrintTo(const CheckStringCase& c, std::ostream* os) {
+    *os << rowprint::quoted(c.text) << (c.accepted ? " accepted" : " refused");
+}
 
 class CheckStringTest : public ::testing::TestWithParam<CheckStringCase> {};
 
@@ -74,6 +84,11 @@ struct FormatCase {
     const char* comma;
     const char* point;
 };
+
+void PrintTo(const FormatCase& c, std::ostream* os) {
+    *os << rowprint::number(c.value) << " -> " << rowprint::quoted(c.comma) << " / "
+        << rowprint::quoted(c.point);
+}
 
 class NumberToTextTest : public ::testing::TestWithParam<FormatCase> {};
 
@@ -109,6 +124,11 @@ struct ParseCase {
     char separator;
     long double expected;
 };
+
+void PrintTo(const ParseCase& c, std::ostream* os) {
+    *os << rowprint::quoted(c.text) << " with '" << c.separator << "' -> "
+        << rowprint::number(c.expected);
+}
 
 class TextToNumberTest : public ::testing::TestWithParam<ParseCase> {};
 
@@ -231,6 +251,10 @@ struct BadParseCase {
     const char* text;
     char separator;
 };
+
+void PrintTo(const BadParseCase& c, std::ostream* os) {
+    *os << rowprint::quoted(c.text) << " with '" << c.separator << "'";
+}
 
 class TextToNumberErrorTest : public ::testing::TestWithParam<BadParseCase> {};
 

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <ostream>
 #include <random>
 #include <sstream>
 #include <string>
@@ -17,6 +18,7 @@
 #include "project/inifile.h"
 #include "project/projectfile.h"
 #include "project/projectreader.h"
+#include "tests/rowprint.h"
 
 namespace {
 
@@ -424,6 +426,11 @@ struct TickCase {
     bool after;
 };
 
+void PrintTo(const TickCase& c, std::ostream* os) {
+    *os << c.name << ": " << rowprint::quotedOrNone(c.line) << " turns "
+        << (c.before ? "ticked" : "clear") << " into " << (c.after ? "ticked" : "clear");
+}
+
 class ProjectTick : public ProjectFile, public testing::WithParamInterface<TickCase> {};
 
 TEST_P(ProjectTick, StoredIntegerDecidesAndAnythingElseKeepsTheTick) {
@@ -449,7 +456,7 @@ INSTANTIATE_TEST_SUITE_P(Values, ProjectTick, testing::Values(
     TickCase{"WordKeepsClear",   "check_0=x",  false, false},
     TickCase{"WordKeepsTick",    "check_0=x",  true,  true},
     TickCase{"EmptyKeepsTick",   "check_0=",   true,  true}
-), [](const auto& info) { return std::string(info.param.name); });
+), rowprint::byName);
 // clang-format on
 
 struct CountCase {
@@ -459,6 +466,12 @@ struct CountCase {
     int expectedProducts;  // starting from 2 products, 3 apparatus
     int expectedApparatus;
 };
+
+void PrintTo(const CountCase& c, std::ostream* os) {
+    *os << c.name << ": products " << rowprint::quoted(c.products) << " -> " << c.expectedProducts
+        << ", apparatus and tanks " << rowprint::quoted(c.apparatus) << " -> "
+        << c.expectedApparatus;
+}
 
 class ProjectCounts : public ProjectFile, public testing::WithParamInterface<CountCase> {};
 
@@ -486,7 +499,7 @@ INSTANTIATE_TEST_SUITE_P(Values, ProjectCounts, testing::Values(
     CountCase{"Negative",       "-5",         "-1",  1,  2},
     CountCase{"NotANumber",     "x",          "2,5", 2,  3},
     CountCase{"Beyond32Bits",   "2147483648", "",    2,  3}
-), [](const auto& info) { return std::string(info.param.name); });
+), rowprint::byName);
 // clang-format on
 
 // Each returns the path to open; none may change the form.
@@ -494,6 +507,10 @@ struct DamagedCase {
     const char* name;
     std::string (*make)(const TempFolder& folder);
 };
+
+void PrintTo(const DamagedCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ProjectDamaged : public ProjectFile, public testing::WithParamInterface<DamagedCase> {};
 
@@ -530,7 +547,7 @@ INSTANTIATE_TEST_SUITE_P(Files, ProjectDamaged, testing::Values(
         return written(f, std::string(10 * 1024 * 1024, '[')); }},
     DamagedCase{"OnlySectionNames", [](const TempFolder& f) {
         return written(f, "[Step1]\n[BatchSize]\n[Heat]\n"); }}
-), [](const auto& info) { return std::string(info.param.name); });
+), rowprint::byName);
 // clang-format on
 
 // A file that cannot be read is refused with the system's reason, before
@@ -540,6 +557,10 @@ struct UnreadableCase {
     std::string (*make)(const TempFolder& folder);
     const char* reason;
 };
+
+void PrintTo(const UnreadableCase& c, std::ostream* os) {
+    *os << c.name << ": " << rowprint::quoted(c.reason);
+}
 
 class ProjectUnreadable : public ProjectFile, public testing::WithParamInterface<UnreadableCase> {};
 
@@ -584,7 +605,7 @@ INSTANTIATE_TEST_SUITE_P(Files, ProjectUnreadable, testing::Values(
     UnreadableCase{"JustOverTheLimit", [](const TempFolder& f) {
                        return sparse(f, off_t{project::kProjectFileLimit} + 1); },
                    "File too large (a project file holds at most 16 MiB)"}
-), [](const auto& info) { return std::string(info.param.name); });
+), rowprint::byName);
 // clang-format on
 
 TEST_F(ProjectFile, AFileOfExactlyTheLimitIsRead) {
@@ -703,6 +724,10 @@ struct SuffixCase {
     const char* name;
     const char* expected;
 };
+
+void PrintTo(const SuffixCase& c, std::ostream* os) {
+    *os << rowprint::quoted(c.name) << " -> " << rowprint::quoted(c.expected);
+}
 
 class IniSuffix : public testing::TestWithParam<SuffixCase> {};
 

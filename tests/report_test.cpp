@@ -1,3 +1,4 @@
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "report/report.h"
 #include "report/richgrid.h"
 #include "report/writers.h"
+#include "tests/rowprint.h"
 
 namespace {
 
@@ -150,6 +152,10 @@ struct JsonStringCase {
     const char* text;
     const char* expected;
 };
+
+void PrintTo(const JsonStringCase& c, std::ostream* os) {
+    *os << rowprint::quoted(c.text) << " -> " << rowprint::quoted(c.expected);
+}
 
 class JsonStringTest : public ::testing::TestWithParam<JsonStringCase> {};
 
