@@ -6,8 +6,10 @@
 #include <QHelpEvent>
 #include <QMouseEvent>
 #include <QToolTip>
+#include <ostream>
 
 #include "tests/gui/windowfixture.h"
+#include "tests/rowprint.h"
 
 namespace {
 
@@ -58,6 +60,11 @@ struct CaptionCase {
     const char* unit;
 };
 
+void PrintTo(const CaptionCase& c, std::ostream* os) {
+    *os << c.box << " on " << c.page << ": " << rowprint::quoted(c.caption) << ", help says "
+        << rowprint::quoted(c.meaning) << " in " << rowprint::quoted(c.unit);
+}
+
 class CaptionHelpTest : public InputHelpTest, public ::testing::WithParamInterface<CaptionCase> {};
 
 TEST_P(CaptionHelpTest, QuestionMarkExplainsTheValuesAndTheCheckWhileTheCaptionStays) {
@@ -99,6 +106,10 @@ struct TableCase {
     const char* widget;
     const char* unit;
 };
+
+void PrintTo(const TableCase& c, std::ostream* os) {
+    *os << c.widget << " on " << c.page << ": help in " << rowprint::quoted(c.unit);
+}
 
 class TableHelpTest : public InputHelpTest, public ::testing::WithParamInterface<TableCase> {};
 

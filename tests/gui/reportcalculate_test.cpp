@@ -8,6 +8,7 @@
 #include <QTextFrame>
 #include <QTextTable>
 #include <algorithm>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -19,6 +20,7 @@
 #include "numbers/errors.h"
 #include "project/projectfile.h"
 #include "report/writers.h"
+#include "tests/rowprint.h"
 
 namespace {
 
@@ -62,6 +64,10 @@ struct Example {
     const char* file;
 };
 
+void PrintTo(const Example& c, std::ostream* os) {
+    *os << c.name << ": " << c.file;
+}
+
 class ExampleReport : public ::testing::TestWithParam<Example> {};
 
 // Line for line the same text and, through the JSON lines, the same colours
@@ -83,7 +89,7 @@ INSTANTIATE_TEST_SUITE_P(Examples, ExampleReport, ::testing::Values(
     Example{"Iterations",  "iterations.ini"},
     Example{"NoSolution",  "no-solution.ini"},
     Example{"NoApparatus", "no-apparatus.ini"}),
-    [](const ::testing::TestParamInfo<Example>& info) { return std::string(info.param.name); });
+    rowprint::byName);
 // clang-format on
 
 class CalculateIntoPane : public ::testing::Test {

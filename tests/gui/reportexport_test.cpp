@@ -9,6 +9,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "app/reportexport.h"
 #include "app/richedit.h"
 #include "report/writers.h"
+#include "tests/rowprint.h"
 
 namespace {
 
@@ -274,6 +276,11 @@ struct SaveCase {
     const char* startsWith;
 };
 
+void PrintTo(const SaveCase& c, std::ostream* os) {
+    *os << c.name << ": " << rowprint::quoted(c.picked) << " with filter " << c.filter << " writes "
+        << rowprint::quoted(c.written) << " beginning " << rowprint::quoted(c.startsWith);
+}
+
 class ReportSaveAs : public ReportExport, public ::testing::WithParamInterface<SaveCase> {};
 
 TEST_P(ReportSaveAs, WritesTheFormatOfTheSuffixOrTheFilter) {
@@ -294,7 +301,7 @@ INSTANTIATE_TEST_SUITE_P(Formats, ReportSaveAs, ::testing::Values(
     SaveCase{"SuffixWinsOverFilter", "report.pdf", 0, "report.pdf",     "%PDF"},
     SaveCase{"SuffixInCapitals",    "REPORT.ODT",  0, "REPORT.ODT",     "PK"},
     SaveCase{"OtherSuffixIsKept",   "report.txt",  0, "report.txt.rtf", "{\\rtf1"}),
-    [](const ::testing::TestParamInfo<SaveCase>& info) { return std::string(info.param.name); });
+    rowprint::byName);
 // clang-format on
 
 TEST_F(ReportExport, DialogOffersRtfOdtAndPdf) {

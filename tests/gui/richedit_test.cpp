@@ -11,10 +11,12 @@
 #include <QTextTable>
 #include <algorithm>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "report/writers.h"
+#include "tests/rowprint.h"
 
 namespace {
 
@@ -66,6 +68,19 @@ struct ScriptCase {
     std::vector<Step> steps;
 };
 
+// A line as its quoted text, red ones marked; a table by its size.
+std::string shown(const Step& step) {
+    if (!step.table.empty()) {
+        return "table " + std::to_string(step.table.size()) + "x" +
+               std::to_string(step.table.front().size());
+    }
+    return (step.color == clRed ? "red " : "") + rowprint::quoted(step.text);
+}
+
+void PrintTo(const ScriptCase& c, std::ostream* os) {
+    *os << c.name << ": " << rowprint::listOf(c.steps, shown);
+}
+
 class PaneScript : public ::testing::TestWithParam<ScriptCase> {};
 
 // The pane holds exactly what an in-memory report holds for the same calls:
@@ -97,7 +112,7 @@ INSTANTIATE_TEST_SUITE_P(Scripts, PaneScript, ::testing::Values(
     ScriptCase{"TwoEchoes",              {line("Исходные данные:"), line(""), line("t1"), table(kSmall),
                                           line(""), line("Исходные данные:"), line(""), line("t1"),
                                           table(kSmall), line("")}}),
-    [](const ::testing::TestParamInfo<ScriptCase>& info) { return std::string(info.param.name); });
+    rowprint::byName);
 // clang-format on
 
 class PaneTest : public ::testing::Test {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,7 @@
 #include "results/summarycsv.h"
 #include "results/summarytext.h"
 #include "results/variantrun.h"
+#include "tests/rowprint.h"
 
 namespace {
 
@@ -70,6 +72,22 @@ struct OutcomeCase {
     int iteration;
 };
 
+const char* endingName(calc::CalcOutcome::Ending ending) {
+    switch (ending) {
+        case calc::CalcOutcome::Ending::Solved:
+            return "solved";
+        case calc::CalcOutcome::Ending::NoSolution:
+            return "no solution";
+        case calc::CalcOutcome::Ending::DeadEnd:
+            return "dead end";
+    }
+    return "unknown ending";
+}
+
+void PrintTo(const OutcomeCase& c, std::ostream* os) {
+    *os << c.file << ": " << endingName(c.ending) << " in iteration " << c.iteration;
+}
+
 class ExampleOutcome : public ::testing::TestWithParam<OutcomeCase> {};
 
 TEST_P(ExampleOutcome, NamesTheEndingAndTheIteration) {
@@ -86,7 +104,8 @@ INSTANTIATE_TEST_SUITE_P(Results, ExampleOutcome, ::testing::Values(
     OutcomeCase{"demo.ini",         Ending::Solved,     1},
     OutcomeCase{"iterations.ini",   Ending::Solved,     3},
     OutcomeCase{"no-solution.ini",  Ending::NoSolution, 9},
-    OutcomeCase{"no-apparatus.ini", Ending::DeadEnd,    1}));
+    OutcomeCase{"no-apparatus.ini", Ending::DeadEnd,    1}),
+    rowprint::byFile);
 // clang-format on
 
 // ---- the summary against the report ----
@@ -158,6 +177,26 @@ struct NoSummaryCase {
     VariantRun::Ending ending;
 };
 
+const char* endingName(VariantRun::Ending ending) {
+    switch (ending) {
+        case VariantRun::Ending::Solved:
+            return "solved";
+        case VariantRun::Ending::NoSolution:
+            return "no solution";
+        case VariantRun::Ending::DeadEnd:
+            return "dead end";
+        case VariantRun::Ending::Message:
+            return "message";
+        case VariantRun::Ending::Error:
+            return "error";
+    }
+    return "unknown ending";
+}
+
+void PrintTo(const NoSummaryCase& c, std::ostream* os) {
+    *os << c.name << ": " << c.file << " ends with " << endingName(c.ending);
+}
+
 form::Form editedForm(const NoSummaryCase& c) {
     form::Form form = exampleForm(c.file);
     if (std::string(c.name) == "message") {
@@ -183,7 +222,7 @@ INSTANTIATE_TEST_SUITE_P(Results, NoSummary, ::testing::Values(
     NoSummaryCase{"noApparatus",       "no-apparatus.ini", VariantRun::Ending::DeadEnd},
     NoSummaryCase{"impossibleHeating", "demo.ini",         VariantRun::Ending::DeadEnd},
     NoSummaryCase{"message",           "demo.ini",         VariantRun::Ending::Message}),
-    [](const auto& info) { return std::string(info.param.name); });
+    rowprint::byName);
 // clang-format on
 
 // ---- CSV ----
