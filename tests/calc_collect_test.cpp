@@ -86,6 +86,7 @@ const FaultyInput kFaultyInputs[] = {
     {"TankSeriesEmpty",           [](PlantInput& p) { p.tanks[1].H = ""; },                 {}, form::kMsgTankSeries, ""},
     {"TankDiameterEmpty",         [](PlantInput& p) { p.tanks[1].D = ""; },                 {}, form::kMsgTankSeries, ""},
     {"ApparatusSeriesEmpty",      [](PlantInput& p) { p.apparatus[1].m = ""; },             {}, form::kMsgApparatusSeries, ""},
+    {"ApparatusVolumeEmpty",      [](PlantInput& p) { p.apparatus[1].V = ""; },             {}, form::kMsgApparatusSeries, ""},
     // Order between products and tables.
     {"CoolingOfFirstBeforeBatchOfSecond", [](PlantInput& p) { p.products[0].cool.selfHeat = "a"; p.products[1].batch = ""; }, {}, form::kMsgSelfCoolTimeCalc, ""},
     {"NozzleDuringFirstProduct",  [](PlantInput& p) { p.nozzleUnload = ""; p.products[1].batch = ""; }, {}, form::kMsgNozzleDiameters, ""},

@@ -15,6 +15,7 @@
 
 #include "calc_testform.h"
 #include "numbers/numbers.h"
+#include "tests/rowprint.h"
 
 namespace {
 
@@ -210,7 +211,7 @@ const StateCase kStateCases[] = {
 // clang-format on
 
 INSTANTIATE_TEST_SUITE_P(Calculate, StateAfterCalculate, ::testing::ValuesIn(kStateCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         rowprint::byName);
 
 // In the first iteration of that plant product 2's own input tank (1,5 m^3)
 // differs from the common one (1 m^3): its re-check shows the fill of the
@@ -298,7 +299,7 @@ INSTANTIATE_TEST_SUITE_P(Calculate, DeadEndTest, ::testing::Values(
                  "RED Мерник подходящего размера не найден ",
                  "RED Добавьте мерник подходящего размера в таблицу \"Стандартный ряд мерников\" ",
                  "RED Объем мерника должен быть не менее 0,888885714285714 м^3 и не более 1,24444м^3"}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    rowprint::byName);
 // clang-format on
 
 }  // namespace

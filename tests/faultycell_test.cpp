@@ -7,6 +7,7 @@
 
 #include "form/faultycell.h"
 #include "form/messages.h"
+#include "tests/rowprint.h"
 
 namespace {
 
@@ -78,7 +79,7 @@ INSTANTIATE_TEST_SUITE_P(Tables, FaultyGridCell, testing::Values(
              {{&Form::StringGrid1, 1, 4}},                                                   -1, 0},
     GridCase{"MessageOfNoInput",     "Floating point overflow",
              {{&Form::StringGrid1, 1, 1}},                                                   -1, 0}
-));
+), rowprint::byName);
 // clang-format on
 
 TEST(FaultyRow, IsTheFirstRowWhoseOwnCheckStopsAtTheNamedEdit) {
