@@ -172,9 +172,9 @@ TEST(TextToNumber, ZeroFromBelowTheSubnormalsKeepsItsSign) {
 }
 
 // A number cut from a longer text (a part of "0,3;0,9", a cell's prefix)
-// ends where its view ends: the character after it is never read, even when
-// it is a separator, an exponent or a sign.
-TEST(TextToNumber, ReadsNothingPastTheEndOfItsView) {
+// ends where its view ends: no character outside it is read, even when it
+// is a separator, an exponent, a sign or a blank.
+TEST(TextToNumber, ReadsNothingOutsideItsView) {
     struct Cut {
         std::string_view whole;
         std::size_t length;
@@ -187,6 +187,7 @@ TEST(TextToNumber, ReadsNothingPastTheEndOfItsView) {
         {"3e+5", 2, std::nullopt},
         {"4,5e", 3, 4.5L},
         {"-6",   0, std::nullopt},
+        {{},     0, std::nullopt},  // no text at all, not even a buffer
     };
     // clang-format on
     for (const Cut& cut : cuts) {
