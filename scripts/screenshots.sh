@@ -2,7 +2,8 @@
 # Makes the pictures of docs/guide.md (docs/images/*.png) from the current
 # program under a virtual X display: the three input pages with
 # examples/demo.ini open, the ends of the reports of demo.ini, no-solution.ini
-# and no-apparatus.ini, and the help behind the "[?]" of the first caption.
+# and no-apparatus.ini, the help behind the "[?]" of the first caption, and
+# the batch-cycle chart of demo.ini as the command line writes it.
 # Run it again after a change of the window or the report.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -14,7 +15,7 @@ if [ -z "${KALMENO_BUILD:-}" ]; then
     cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
         -DKALMENO_BUILD_TESTS=OFF -DKALMENO_BUILD_BENCH=OFF >/dev/null
 fi
-cmake --build "$build" --target kalmeno
+cmake --build "$build" --target kalmeno kalmeno-calc
 app=$build/app/kalmeno
 out=docs/images
 mkdir -p "$out"
@@ -53,4 +54,6 @@ page 4 report-no-apparatus.png no-apparatus.ini
     sleep 2
     import -window root -crop 720x700+0+0 +repage "$2"
 ' help "$app" "$out/help.png" 187 47
+"$build/cli/kalmeno-calc" examples/demo.ini --decimal-separator , --chart "$out/cycle-demo.svg" \
+    >/dev/null
 echo "Pictures in $out: $(ls "$out" | tr '\n' ' ')"
