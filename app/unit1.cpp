@@ -553,7 +553,10 @@ void TForm1::runCommand(const std::function<void()>& command) {
         command();
     } catch (const numbers::InputRejected& rejected) {
         dialogs_->message(this, QString::fromStdString(rejected.what()));
-        showFaultyCell(rejected.what(), false);
+        showFaultyCell(form::FaultyCell::find(model_, rejected.what()), false);
+    } catch (const numbers::UnreadableInput& unreadable) {
+        dialogs_->error(this, QString::fromStdString(unreadable.what()));
+        showFaultyCell(form::FaultyCell::holding(model_, unreadable.text()), false);
     } catch (const std::bad_alloc&) {
         dialogs_->error(this, QStringLiteral("Out of memory"));
     } catch (const std::exception& failure) {
@@ -564,14 +567,13 @@ void TForm1::runCommand(const std::function<void()>& command) {
 void TForm1::nextPageIfValid(const std::optional<std::string>& fault, QWidget* sheet) {
     if (fault) {
         dialogs_->message(this, QString::fromStdString(*fault));
-        showFaultyCell(*fault, true);
+        showFaultyCell(form::FaultyCell::find(model_, *fault), true);
         return;
     }
     PageControl1->setCurrentIndex(PageControl1->indexOf(sheet) + 1);
 }
 
-void TForm1::showFaultyCell(const std::string& message, bool focus) {
-    const auto fault = form::FaultyCell::find(model_, message);
+void TForm1::showFaultyCell(const std::optional<form::FaultyCell>& fault, bool focus) {
     if (!fault) {
         return;
     }

@@ -12,6 +12,7 @@
 
 #include "app/heatrowwidgets.h"
 #include "calc/records.h"
+#include "form/faultycell.h"
 #include "form/form.h"
 #include "results/variantrun.h"
 
@@ -114,7 +115,7 @@ private:
     void keepFocusVisible(QWidget* focused);
     // Makes the first input behind a rejection message the current cell of
     // its table and scrolls it into view; `focus` also moves the focus there.
-    void showFaultyCell(const std::string& message, bool focus);
+    void showFaultyCell(const std::optional<form::FaultyCell>& fault, bool focus);
 
     // A client size below the minimum that the window already tried to leave;
     // a window manager that insists on it is not asked again and again.

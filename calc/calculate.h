@@ -24,7 +24,8 @@ struct CalcOutcome {
 // echoes it, selects the equipment, corrects batch sizes and computes the
 // durations, writing every step into `report`. It ends early by throwing
 // InputRejected (a message box; nothing written) or PlatformError (an error
-// box; lines written so far stay). The report is never cleared.
+// box; lines written so far stay; UnreadableInput when an input is no
+// number). The report is never cleared.
 CalcOutcome calculate(const form::Form& form, CalcState& state, report::Report& report,
                       char decimalSeparator);
 

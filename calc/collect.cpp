@@ -12,6 +12,7 @@ using numbers::CheckString;
 using numbers::InputRejected;
 using numbers::PlatformError;
 using numbers::textToNumber;
+using numbers::UnreadableInput;
 
 namespace {
 
@@ -37,7 +38,18 @@ private:
             check(*text, message);
         }
     }
-    long double read(const std::string& text) const { return textToNumber(text, sep_); }
+    // A conversion error names the form's text that was being read.
+    template <class Convert>
+    static long double reading(const std::string& text, Convert convert) {
+        try {
+            return convert();
+        } catch (const PlatformError& error) {
+            throw UnreadableInput(error.what(), &text);
+        }
+    }
+    long double read(const std::string& text) const {
+        return reading(text, [&] { return textToNumber(text, sep_); });
+    }
     long double checkAndRead(const std::string& text, const char* message) const {
         check(text, message);
         return read(text);
@@ -157,8 +169,8 @@ void Collector::readFillFactors(int i, int r) {
 // stored before a missing upper one is noticed.
 void Collector::readFillFactor(const std::string& text, FillFactor& target) {
     Split(';', text, StrList_);
-    target.lower = read(part(0));
-    target.upper = read(part(1));
+    target.lower = reading(text, [&] { return textToNumber(part(0), sep_); });
+    target.upper = reading(text, [&] { return textToNumber(part(1), sep_); });
 }
 
 const std::string& Collector::part(std::size_t index) const {

@@ -125,7 +125,51 @@ constexpr GridMessage kGridMessages[] = {
 };
 // clang-format on
 
+constexpr Grid Form::*kInputGrids[] = {
+    &Form::StringGrid1,  &Form::StringGrid2,  &Form::StringGrid3,  &Form::StringGrid4,
+    &Form::StringGrid5,  &Form::StringGrid6,  &Form::StringGrid11, &Form::StringGrid12,
+    &Form::StringGrid13, &Form::StringGrid14, &Form::Capacity,     &Form::Apparatus,
+};
+
+Found cellHolding(const Grid& grid, const std::string* text) {
+    for (int row = 0; row < grid.RowCount(); ++row) {
+        for (int col = 0; col < grid.ColCount(); ++col) {
+            if (&grid.Cells(col, row) == text) {
+                return FaultyCell{&grid, col, row};
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+Found editHolding(const std::vector<HeatRow>& rows, bool cooling, const std::string* text) {
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        for (int field = 1; field <= 4; ++field) {
+            if (&rowField(rows[i], field) == text) {
+                FaultyCell cell;
+                cell.cooling = cooling;
+                cell.product = static_cast<int>(i);
+                cell.field = field;
+                return cell;
+            }
+        }
+    }
+    return std::nullopt;
+}
+
 }  // namespace
+
+std::optional<FaultyCell> FaultyCell::holding(const Form& form, const std::string* text) {
+    for (Grid Form::*grid : kInputGrids) {
+        if (Found cell = cellHolding(form.*grid, text)) {
+            return cell;
+        }
+    }
+    if (Found edit = editHolding(form.rowListHeat, false, text)) {
+        return edit;
+    }
+    return editHolding(form.rowListCool, true, text);
+}
 
 std::optional<FaultyCell> FaultyCell::find(const Form& form, std::string_view message) {
     const int n = form.SpinEdit3();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "form/form.h"
@@ -23,6 +24,11 @@ struct FaultyCell {
     // same for both, so the first failing input is the one that was
     // rejected.
     static std::optional<FaultyCell> find(const Form& form, std::string_view message);
+
+    // The grid cell or row edit of `form` whose text is the string at `text`,
+    // as a conversion error of the Calculate command names it; nothing when
+    // no input of the form holds that string.
+    static std::optional<FaultyCell> holding(const Form& form, const std::string* text);
 };
 
 }  // namespace form

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <stdexcept>
+#include <string>
 
 namespace numbers {
 
@@ -17,6 +18,20 @@ public:
 class PlatformError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
+};
+
+// A conversion error of one input that passed its character check ("1.5"
+// under a decimal comma, a fill factor without its upper limit): the same
+// error, plus the address of the input's own text, so that the window can
+// show the user which cell it was.
+class UnreadableInput : public PlatformError {
+public:
+    UnreadableInput(const std::string& what, const std::string* text)
+        : PlatformError(what), text_(text) {}
+    const std::string* text() const { return text_; }
+
+private:
+    const std::string* text_;
 };
 
 }  // namespace numbers

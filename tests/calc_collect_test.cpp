@@ -119,6 +119,59 @@ const FaultyInput kFaultyInputs[] = {
 INSTANTIATE_TEST_SUITE_P(Collection, CollectionOrderTest, ::testing::ValuesIn(kFaultyInputs),
                          rowprint::byName);
 
+// An input that passes its character check but is no number ends the command
+// with an error that names the input itself (the cell or the edit, not a copy
+// or a part of it), so that the window can show the user where it is.
+struct UnreadableCase {
+    const char* name;
+    std::function<void(form::Form&)> edit;
+    std::function<const std::string&(const form::Form&)> input;
+    std::string error;
+};
+
+void PrintTo(const UnreadableCase& c, std::ostream* os) {
+    *os << c.name << ": " << c.error;
+}
+
+class UnreadableInputTest : public ::testing::TestWithParam<UnreadableCase> {};
+
+TEST_P(UnreadableInputTest, ErrorNamesTheInputItCameFrom) {
+    const auto& c = GetParam();
+    PlantInput plant;
+    plant.products.resize(2);
+    form::Form f = makeForm(plant);
+    c.edit(f);
+    const auto outcome = runCalculate(f);
+    EXPECT_EQ(outcome.error, c.error);
+    EXPECT_EQ(outcome.errorInput, &c.input(f));
+}
+
+// clang-format off
+const UnreadableCase kUnreadableCases[] = {
+    {"BatchSize",       [](form::Form& f) { f.StringGrid1.setCell(1, 2, "1.5"); },
+                        [](const form::Form& f) -> const auto& { return f.StringGrid1.Cells(1, 2); }, notANumber("1.5")},
+    {"AdditiveFlow",    [](form::Form& f) { f.StringGrid4.setCell(2, 2, "0.5"); },
+                        [](const form::Form& f) -> const auto& { return f.StringGrid4.Cells(2, 2); }, notANumber("0.5")},
+    {"UnloadNozzle",    [](form::Form& f) { f.StringGrid6.setCell(1, 1, "0.1"); },
+                        [](const form::Form& f) -> const auto& { return f.StringGrid6.Cells(1, 1); }, notANumber("0.1")},
+    {"HeatingEnd",      [](form::Form& f) { f.rowListHeat[1] = {true, "20", "8.5", "90", ""}; },
+                        [](const form::Form& f) -> const auto& { return f.rowListHeat[1].endTemp; }, notANumber("8.5")},
+    {"SelfCoolTime",    [](form::Form& f) { f.rowListCool[0] = {false, "", "", "", "1.5"}; },
+                        [](const form::Form& f) -> const auto& { return f.rowListCool[0].selfHeat; }, notANumber("1.5")},
+    {"FillFactorUpper", [](form::Form& f) { f.StringGrid14.setCell(1, 2, "0,5;0.8"); },
+                        [](const form::Form& f) -> const auto& { return f.StringGrid14.Cells(1, 2); }, notANumber("0.8")},
+    {"FillFactorAlone", [](form::Form& f) { f.StringGrid14.setCell(3, 1, "0,8"); },
+                        [](const form::Form& f) -> const auto& { return f.StringGrid14.Cells(3, 1); }, "List index out of bounds (1)"},
+    {"TankHeight",      [](form::Form& f) { f.Capacity.setCell(2, 1, "1.5"); },
+                        [](const form::Form& f) -> const auto& { return f.Capacity.Cells(2, 1); }, notANumber("1.5")},
+    {"ApparatusMass",   [](form::Form& f) { f.Apparatus.setCell(1, 1, "2.5"); },
+                        [](const form::Form& f) -> const auto& { return f.Apparatus.Cells(1, 1); }, notANumber("2.5")},
+};
+// clang-format on
+
+INSTANTIATE_TEST_SUITE_P(Collection, UnreadableInputTest, ::testing::ValuesIn(kUnreadableCases),
+                         rowprint::byName);
+
 // Inputs that look faulty but are never read: the command goes on to the
 // report.
 struct IgnoredInput {

@@ -179,8 +179,9 @@ inline form::Form makeForm(const PlantInput& plant, char sep = ',') {
 // The outcome of one Calculate run, as the window would show it.
 struct Outcome {
     std::vector<report::Entry> entries;
-    std::string message;  // a message box that ended the command
-    std::string error;    // a platform error box that ended the command
+    std::string message;                      // a message box that ended the command
+    std::string error;                        // a platform error box that ended the command
+    const std::string* errorInput = nullptr;  // the form's text the error names
 };
 
 inline Outcome runCalculate(const form::Form& f, calc::CalcState& state, char sep = ',') {
@@ -190,6 +191,9 @@ inline Outcome runCalculate(const form::Form& f, calc::CalcState& state, char se
         calc::calculate(f, state, report, sep);
     } catch (const numbers::InputRejected& e) {
         outcome.message = e.what();
+    } catch (const numbers::UnreadableInput& e) {
+        outcome.error = e.what();
+        outcome.errorInput = e.text();
     } catch (const numbers::PlatformError& e) {
         outcome.error = e.what();
     }

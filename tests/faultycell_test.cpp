@@ -106,3 +106,32 @@ TEST(FaultyRow, IsTheFirstRowWhoseOwnCheckStopsAtTheNamedEdit) {
 }
 
 }  // namespace
+
+// A conversion error names the text itself; the window finds the cell or the
+// edit that holds it, and nothing for a copy of that text.
+TEST(FaultyCellHolding, IsTheCellOrEditWhoseTextItIs) {
+    Form form;
+    form.setSpinEdit3(3);
+    form.StringGrid4.setCell(2, 3, "1.5");
+    form.Apparatus.setCell(1, 1, "2.5");
+    form.rowListCool[2].agentTemp = "9.5";
+
+    const auto cell = FaultyCell::holding(form, &form.StringGrid4.Cells(2, 3));
+    ASSERT_TRUE(cell.has_value());
+    EXPECT_EQ(cell->grid, &form.StringGrid4);
+    EXPECT_EQ(std::make_pair(cell->col, cell->row), std::make_pair(2, 3));
+
+    const auto series = FaultyCell::holding(form, &form.Apparatus.Cells(1, 1));
+    ASSERT_TRUE(series.has_value());
+    EXPECT_EQ(series->grid, &form.Apparatus);
+    EXPECT_EQ(std::make_pair(series->col, series->row), std::make_pair(1, 1));
+
+    const auto edit = FaultyCell::holding(form, &form.rowListCool[2].agentTemp);
+    ASSERT_TRUE(edit.has_value());
+    EXPECT_EQ(edit->grid, nullptr);
+    EXPECT_TRUE(edit->cooling);
+    EXPECT_EQ(std::make_pair(edit->product, edit->field), std::make_pair(2, 3));
+
+    const std::string copy = form.StringGrid4.Cells(2, 3);
+    EXPECT_FALSE(FaultyCell::holding(form, &copy).has_value());
+}

@@ -262,6 +262,24 @@ TEST_F(CommandTest, RejectedCalculateMakesTheFaultyCellCurrent) {
     EXPECT_TRUE(view->viewport()->rect().contains(view->visualRect(view->currentIndex())));
 }
 
+// An input that is no number ("1.5" under a decimal comma) ends Calculate
+// with the error box and, like a rejected one, becomes its table's current
+// cell; the page and the focus stay.
+TEST_F(CommandTest, UnreadableInputOfCalculateBecomesTheCurrentCell) {
+    openExample("largest.ini");
+    window->model().StringGrid13.setCell(2, 45, "1.5");
+    showPage("TabSheet4");
+    find<QPushButton>("Расчитать")->click();
+    ASSERT_EQ(dialogs.errors.size(), 1u);
+    EXPECT_EQ(dialogs.errors[0].toStdString(), "'1.5' is not a valid floating point value");
+    EXPECT_TRUE(dialogs.messages.empty());
+    EXPECT_EQ(currentPage(), "TabSheet4");
+    StringGrid* view = grid("StringGrid13");
+    EXPECT_EQ(view->currentIndex(), view->model()->index(45, 2));
+    showPage("TabSheet2");
+    EXPECT_TRUE(view->viewport()->rect().contains(view->visualRect(view->currentIndex())));
+}
+
 TEST_F(CommandTest, WheelChangesACountOnlyWhenItHasTheFocus) {
     auto* count = find<QSpinBox>("SpinEdit3");
     const auto wheelUp = [count] {
