@@ -16,6 +16,7 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <cstdlib>
 
 #include "app/dialogs.h"
 #include "results/cyclechart.h"
@@ -49,6 +50,28 @@ QTableWidget* tableFor(const results::TextTable& table, QWidget* parent) {
     }
     widget->resizeColumnsToContents();
     return widget;
+}
+
+// A long column title on two lines, broken at the space nearest its middle,
+// so that the summary fits the window without scrolling sideways.
+QString onTwoLines(const QString& title) {
+    constexpr qsizetype kShortTitle = 14;
+    if (title.size() <= kShortTitle) {
+        return title;
+    }
+    const qsizetype middle = title.size() / 2;
+    qsizetype best = -1;
+    for (qsizetype i = title.indexOf(QLatin1Char(' ')); i >= 0;
+         i = title.indexOf(QLatin1Char(' '), i + 1)) {
+        if (best < 0 || std::abs(i - middle) < std::abs(best - middle)) {
+            best = i;
+        }
+    }
+    QString wrapped = title;
+    if (best >= 0) {
+        wrapped[best] = QLatin1Char('\n');
+    }
+    return wrapped;
 }
 
 void setBold(QTableWidgetItem* item) {
@@ -206,7 +229,9 @@ void CycleChartWindow::fillSummary() {
     summary_->setColumnCount(filled->columnCount());
     summary_->setRowCount(filled->rowCount());
     for (int c = 0; c < filled->columnCount(); ++c) {
-        summary_->setHorizontalHeaderItem(c, filled->takeHorizontalHeaderItem(c));
+        QTableWidgetItem* title = filled->takeHorizontalHeaderItem(c);
+        title->setText(onTwoLines(title->text()));
+        summary_->setHorizontalHeaderItem(c, title);
         for (int row = 0; row < filled->rowCount(); ++row) {
             summary_->setItem(row, c, filled->takeItem(row, c));
         }

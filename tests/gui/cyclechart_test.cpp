@@ -1,7 +1,9 @@
 // "Диаграмма цикла…": the chart window on the last calculation.
 
 #include <QAction>
+#include <QApplication>
 #include <QFile>
+#include <QHeaderView>
 #include <QImage>
 #include <QLabel>
 #include <QMenu>
@@ -91,6 +93,22 @@ TEST_F(CycleChartTest, ShowsChartSummaryAndSaysSoWhenTheNextCalculationFindsNone
     EXPECT_THAT(chart->findChild<QLabel*>("noResultsLabel")->text().toStdString(),
                 ::testing::HasSubstr("Расчет не нашел решения"));
     EXPECT_FALSE(chart->findChild<QPushButton*>("saveChartButton")->isEnabled());
+}
+
+// Long column titles take two lines, so that every stage is in view at the
+// window's first size.
+TEST_F(CycleChartTest, SummaryFitsTheWindowWithoutScrollingSideways) {
+    calculate("iterations.ini");
+    CycleChartWindow* chart = openChart();
+    ASSERT_NE(chart, nullptr);
+    auto* tabs = chart->findChild<QTabWidget*>("cycleChartTabs");
+    tabs->setCurrentIndex(1);
+    QApplication::processEvents();
+    auto* summary = tabs->widget(1)->findChild<QTableWidget*>();
+    ASSERT_EQ(summary->columnCount(), 9);
+    EXPECT_EQ(summary->horizontalHeaderItem(3)->text().toStdString(),
+              "Загрузка входного\nпотока, с");
+    EXPECT_LE(summary->horizontalHeader()->length(), summary->viewport()->width());
 }
 
 // What the shown variant's calculation left, field by field.
