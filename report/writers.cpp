@@ -177,33 +177,6 @@ std::string rtfTable(const Table& table) {
 
 // ---- HTML ----
 
-std::string htmlEscape(std::string_view text) {
-    std::string out;
-    for (std::size_t pos = 0; pos < text.size();) {
-        const char32_t cp = nextCodePoint(text, pos);
-        switch (cp) {
-            case '&':
-                out += "&amp;";
-                break;
-            case '<':
-                out += "&lt;";
-                break;
-            case '>':
-                out += "&gt;";
-                break;
-            case '"':
-                out += "&quot;";
-                break;
-            case '\'':
-                out += "&#39;";
-                break;
-            default:
-                text::appendUtf8(out, cp);
-        }
-    }
-    return out;
-}
-
 std::string htmlColor(Color color) {
     char buffer[8];
     const Rgb rgb = unpackColor(color);
@@ -249,6 +222,33 @@ constexpr const char* kHtmlHead =
     "<body>\n";
 
 }  // namespace
+
+std::string htmlEscape(std::string_view text) {
+    std::string out;
+    for (std::size_t pos = 0; pos < text.size();) {
+        const char32_t cp = nextCodePoint(text, pos);
+        switch (cp) {
+            case '&':
+                out += "&amp;";
+                break;
+            case '<':
+                out += "&lt;";
+                break;
+            case '>':
+                out += "&gt;";
+                break;
+            case '"':
+                out += "&quot;";
+                break;
+            case '\'':
+                out += "&#39;";
+                break;
+            default:
+                text::appendUtf8(out, cp);
+        }
+    }
+    return out;
+}
 
 std::string jsonString(std::string_view text) {
     std::string out = "\"";

@@ -17,6 +17,8 @@ std::string toRtf(const std::vector<Entry>& entries);
 // One self-contained HTML page.
 std::string toHtml(const std::vector<Entry>& entries);
 
+// Text for HTML or XML content and attribute values: & < > " ' as entities.
+std::string htmlEscape(std::string_view text);
 // A JSON string literal, quotes included.
 std::string jsonString(std::string_view text);
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "numbers/numbers.h"
+#include "report/writers.h"
 #include "results/summarytext.h"
 
 namespace results {
@@ -67,29 +68,6 @@ std::string px(double value) {
     return text;
 }
 
-std::string escaped(const std::string& text) {
-    std::string out;
-    for (const char c : text) {
-        switch (c) {
-            case '&':
-                out += "&amp;";
-                break;
-            case '<':
-                out += "&lt;";
-                break;
-            case '>':
-                out += "&gt;";
-                break;
-            case '"':
-                out += "&quot;";
-                break;
-            default:
-                out += c;
-        }
-    }
-    return out;
-}
-
 double textWidth(const std::string& text) {
     const auto chars = std::count_if(text.begin(), text.end(), [](char c) {
         return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
@@ -148,8 +126,8 @@ private:
     void text(double x, double y, const std::string& content, const std::string& extra = {},
               const std::string& fill = {}) {
         out_ += "<text x=\"" + px(x) + "\" y=\"" + px(y) + "\" fill=\"" +
-                (fill.empty() ? colors_.text : fill) + "\"" + extra + ">" + escaped(content) +
-                "</text>\n";
+                (fill.empty() ? colors_.text : fill) + "\"" + extra + ">" +
+                report::htmlEscape(content) + "</text>\n";
     }
 
     void line(double x1, double y1, double x2, double y2, const std::string& stroke,
@@ -236,8 +214,8 @@ private:
                 "\" y=\"" + px(top) + "\" width=\"" + px(width) + "\" height=\"" + px(kBarHeight) +
                 "\" fill=\"" + look.fill + "\" stroke=\"#303030\"" +
                 (look.dashed ? " stroke-dasharray=\"4,2\"" : "") + " stroke-width=\"1\"><title>" +
-                escaped(std::string(stageName(stage, self))) + ": " +
-                number(cycle.secondsOf(stage)) + " с</title></rect>\n";
+                report::htmlEscape(stageName(stage, self)) + ": " + number(cycle.secondsOf(stage)) +
+                " с</title></rect>\n";
     }
 
     // The plant's cycle time: no batch of any product is shorter.

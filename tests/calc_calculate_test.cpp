@@ -230,33 +230,23 @@ TEST(Calculate, HeatingAndCoolingTakeTheMassOfTheCommonApparatus) {
     const double surface = static_cast<double>(state.SurfaceTrans);
     const double heatDifference = calc::GetMotPowHeat(20, 80, 120);
     const double coolDifference = calc::GetMotPowCool(80, 30, 10);
-    const auto heating = calc::getDurationHeat({.BatchSize = 1280,
-                                                .HeatCapacityRm = 4190,
-                                                .HeatCapacityMach = 500,
-                                                .MassMach = 500,
-                                                .TempHeatEnd = 80,
-                                                .TempHeatBeg = 20,
-                                                .SurfaceTrans = surface,
-                                                .MPHeat = heatDifference,
-                                                .K = 300});
-    const auto cooling = calc::getDurationHeat({.BatchSize = 1280,
-                                                .HeatCapacityRm = 4190,
-                                                .HeatCapacityMach = 500,
-                                                .MassMach = 500,
-                                                .TempHeatEnd = 80,
-                                                .TempHeatBeg = 30,
-                                                .SurfaceTrans = surface,
-                                                .MPHeat = coolDifference,
-                                                .K = 300});
-    const auto coolingInOwn = calc::getDurationHeat({.BatchSize = 1280,
-                                                     .HeatCapacityRm = 4190,
-                                                     .HeatCapacityMach = 500,
-                                                     .MassMach = 600,
-                                                     .TempHeatEnd = 80,
-                                                     .TempHeatBeg = 30,
-                                                     .SurfaceTrans = surface,
-                                                     .MPHeat = coolDifference,
-                                                     .K = 300});
+    const calc::HeatBalance heatingBalance{.BatchSize = 1280,
+                                           .HeatCapacityRm = 4190,
+                                           .HeatCapacityMach = 500,
+                                           .MassMach = 500,
+                                           .TempHeatEnd = 80,
+                                           .TempHeatBeg = 20,
+                                           .SurfaceTrans = surface,
+                                           .MPHeat = heatDifference,
+                                           .K = 300};
+    calc::HeatBalance coolingBalance = heatingBalance;
+    coolingBalance.TempHeatBeg = 30;
+    coolingBalance.MPHeat = coolDifference;
+    calc::HeatBalance coolingInOwnBalance = coolingBalance;
+    coolingInOwnBalance.MassMach = 600;  // the product's own apparatus
+    const auto heating = calc::getDurationHeat(heatingBalance);
+    const auto cooling = calc::getDurationHeat(coolingBalance);
+    const auto coolingInOwn = calc::getDurationHeat(coolingInOwnBalance);
     ASSERT_NE(cooling, coolingInOwn);
     const auto lines = calculationLines(outcome.entries);
     const std::vector<Line> tail{

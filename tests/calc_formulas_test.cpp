@@ -120,26 +120,18 @@ INSTANTIATE_TEST_SUITE_P(Formulas, WorkedValueTest, ::testing::Values(
 
 TEST(HeatingDuration, RoundsHalfSecondsToEven) {
     // (1 * 25 + 0) * 1 / (1 * 1 * 2) = 12.5 and 27 / 2 = 13.5.
-    EXPECT_EQ(calc::getDurationHeat({.BatchSize = 1,
-                                     .HeatCapacityRm = 25,
-                                     .HeatCapacityMach = 0,
-                                     .MassMach = 0,
-                                     .TempHeatEnd = 1,
-                                     .TempHeatBeg = 0,
-                                     .SurfaceTrans = 1,
-                                     .MPHeat = 1,
-                                     .K = 2}),
-              12);
-    EXPECT_EQ(calc::getDurationHeat({.BatchSize = 1,
-                                     .HeatCapacityRm = 27,
-                                     .HeatCapacityMach = 0,
-                                     .MassMach = 0,
-                                     .TempHeatEnd = 1,
-                                     .TempHeatBeg = 0,
-                                     .SurfaceTrans = 1,
-                                     .MPHeat = 1,
-                                     .K = 2}),
-              14);
+    calc::HeatBalance balance{.BatchSize = 1,
+                              .HeatCapacityRm = 25,
+                              .HeatCapacityMach = 0,
+                              .MassMach = 0,
+                              .TempHeatEnd = 1,
+                              .TempHeatBeg = 0,
+                              .SurfaceTrans = 1,
+                              .MPHeat = 1,
+                              .K = 2};
+    EXPECT_EQ(calc::getDurationHeat(balance), 12);
+    balance.HeatCapacityRm = 27;
+    EXPECT_EQ(calc::getDurationHeat(balance), 14);
 }
 
 TEST(HeatingDuration, BeyondThirtyTwoBitsIsAnInvalidOperation) {
