@@ -5,6 +5,9 @@
 class QWidget;
 class QPrinter;
 
+// The answers to "Сохранить изменения?".
+enum class UnsavedChoice { Save, Discard, Cancel };
+
 // Modal boxes and file dialogs go through this interface so that tests can
 // replace them and never block on a modal window.
 class Dialogs {
@@ -23,6 +26,8 @@ public:
                                  QString* selectedFilter) = 0;
     // The print dialog; false when cancelled.
     virtual bool choosePrinter(QWidget* parent, QPrinter* printer) = 0;
+    // Asked before edits not saved would be thrown away.
+    virtual UnsavedChoice askSaveChanges(QWidget* parent) = 0;
 };
 
 // The real dialogs.
@@ -34,4 +39,5 @@ public:
     QString openFileName(QWidget* parent, const QString& filter) override;
     QString saveFileName(QWidget* parent, const QString& filter, QString* selectedFilter) override;
     bool choosePrinter(QWidget* parent, QPrinter* printer) override;
+    UnsavedChoice askSaveChanges(QWidget* parent) override;
 };

@@ -3,8 +3,11 @@
 #include <algorithm>
 
 #include <QAbstractButton>
+#include <QClipboard>
 #include <QEvent>
+#include <QGuiApplication>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
 #include <QScrollBar>
@@ -16,20 +19,28 @@
 namespace {
 
 // The in-place editor writes every keystroke into the cell, so a command
-// started while a cell is being edited sees what is typed.
+// started while a cell is being edited sees what is typed. It remembers the
+// text it started from, for Esc.
 class CellDelegate : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
 
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&,
-                          const QModelIndex&) const override {
+                          const QModelIndex& index) const override {
         auto* editor = new QLineEdit(parent);
         editor->setFrame(false);
+        editor->setProperty(kOriginalText, index.data(Qt::EditRole));
+        editor->setProperty(kEditedRow, index.row());
+        editor->setProperty(kEditedColumn, index.column());
         auto* self = const_cast<CellDelegate*>(this);
         connect(editor, &QLineEdit::textEdited, self,
                 [self, editor] { emit self->commitData(editor); });
         return editor;
     }
+
+    static constexpr const char* kOriginalText = "kalmenoOriginalText";
+    static constexpr const char* kEditedRow = "kalmenoEditedRow";
+    static constexpr const char* kEditedColumn = "kalmenoEditedColumn";
 };
 
 }  // namespace
@@ -55,8 +66,11 @@ StringGrid::StringGrid(form::Grid& grid, QWidget* parent)
     setWordWrap(false);
     setSelectionMode(QAbstractItemView::ContiguousSelection);
     setSelectionBehavior(QAbstractItemView::SelectItems);
+    // A click only selects, as in a spreadsheet: a click on the selected
+    // cell used to open the editor after a delay, and keys typed meanwhile
+    // went to the wrong place.
     setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
-                    QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked);
+                    QAbstractItemView::AnyKeyPressed);
     // Tab walks the editable cells and leaves the grid after the last one.
     setTabKeyNavigation(true);
     setDefaultColWidth(64);
@@ -293,4 +307,138 @@ void StringGrid::paintEvent(QPaintEvent* event) {
     const int y = dropRow_ > dragFrom_ ? top + rowHeight(dropRow_) - 2 : top;
     QPainter painter(viewport());
     painter.fillRect(QRect(0, y, viewport()->width(), 2), palette().brush(QPalette::Highlight));
+}
+
+// Typing on a cell replaces its text (the editor starts with it selected);
+// F2 and a double-click edit it with the caret at its end.
+bool StringGrid::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) {
+    const bool opened = QTableView::edit(index, trigger, event);
+    if (opened && (trigger == EditKeyPressed || trigger == DoubleClicked)) {
+        if (auto* editor = qobject_cast<QLineEdit*>(indexWidget(index))) {
+            editor->deselect();
+            editor->end(false);
+        }
+    }
+    return opened;
+}
+
+// Esc puts back the text from before the edit; Enter moves down, Tab and
+// Shift+Tab across, without opening the next editor.
+void StringGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) {
+    const QModelIndex edited = model_->index(editor->property(CellDelegate::kEditedRow).toInt(),
+                                             editor->property(CellDelegate::kEditedColumn).toInt());
+    if (indexWidget(edited) != editor) {
+        return;  // closed already, as by a click on another cell before Enter came through
+    }
+    // A click on another row closes the editor too; then the click chose
+    // where to go.
+    const bool stillCurrent = currentIndex() == edited;
+    if (hint == QAbstractItemDelegate::RevertModelCache) {
+        model_->setData(edited, editor->property(CellDelegate::kOriginalText), Qt::EditRole);
+    }
+    QTableView::closeEditor(editor, QAbstractItemDelegate::NoHint);
+    if (stillCurrent) {
+        moveAfterEdit(hint);
+    }
+    emit cellEdited();
+}
+
+void StringGrid::moveAfterEdit(QAbstractItemDelegate::EndEditHint hint) {
+    QModelIndex next;
+    switch (hint) {
+        case QAbstractItemDelegate::SubmitModelCache:
+            next = moveCursor(MoveDown, Qt::NoModifier);
+            break;
+        case QAbstractItemDelegate::EditNextItem:
+            next = moveCursor(MoveNext, Qt::NoModifier);
+            break;
+        case QAbstractItemDelegate::EditPreviousItem:
+            next = moveCursor(MovePrevious, Qt::NoModifier);
+            break;
+        default:
+            return;
+    }
+    if (next.isValid()) {
+        setCurrentIndex(next);
+    } else if (hint != QAbstractItemDelegate::SubmitModelCache) {
+        // Past the last (or first) editable cell Tab leaves the grid.
+        focusNextPrevChild(hint == QAbstractItemDelegate::EditNextItem);
+    }
+}
+
+void StringGrid::finishEditing() {
+    if (state() != EditingState) {
+        return;
+    }
+    for (QLineEdit* editor : viewport()->findChildren<QLineEdit*>()) {
+        commitData(editor);
+        closeEditor(editor, QAbstractItemDelegate::NoHint);
+    }
+}
+
+bool StringGrid::selectedRange(form::CellRange& range) const {
+    const QModelIndexList cells = selectionModel()->selectedIndexes();
+    if (cells.isEmpty()) {
+        const QModelIndex current = currentIndex();
+        if (!current.isValid()) {
+            return false;
+        }
+        range = {current.column(), current.row(), current.column(), current.row()};
+        return true;
+    }
+    range = {cells.front().column(), cells.front().row(), cells.front().column(),
+             cells.front().row()};
+    for (const QModelIndex& cell : cells) {
+        range.left = std::min(range.left, cell.column());
+        range.top = std::min(range.top, cell.row());
+        range.right = std::max(range.right, cell.column());
+        range.bottom = std::max(range.bottom, cell.row());
+    }
+    return true;
+}
+
+void StringGrid::copySelection() const {
+    form::CellRange range;
+    if (selectedRange(range)) {
+        QGuiApplication::clipboard()->setText(
+            QString::fromStdString(form::copyBlock(model_->grid(), range)));
+    }
+}
+
+bool StringGrid::handleBlockKey(QKeyEvent* event) {
+    form::CellRange range;
+    if (event->matches(QKeySequence::Copy)) {
+        copySelection();
+        return true;
+    }
+    if (event->matches(QKeySequence::Paste)) {
+        if (selectedRange(range)) {
+            emit pasteRequested(range.left, range.top, QGuiApplication::clipboard()->text());
+        }
+        return true;
+    }
+    const bool clearKey = event->key() == Qt::Key_Delete || event->key() == Qt::Key_Backspace;
+    if (clearKey && event->modifiers() == Qt::NoModifier) {
+        if (selectedRange(range)) {
+            emit clearRequested(range);
+        }
+        return true;
+    }
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+        event->modifiers() == Qt::NoModifier) {
+        const QModelIndex next = moveCursor(MoveDown, Qt::NoModifier);
+        if (next.isValid()) {
+            setCurrentIndex(next);
+        }
+        return true;
+    }
+    return false;
+}
+
+void StringGrid::keyPressEvent(QKeyEvent* event) {
+    if (state() != EditingState && handleBlockKey(event)) {
+        event->accept();
+        return;
+    }
+    QTableView::keyPressEvent(event);
 }

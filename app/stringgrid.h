@@ -3,6 +3,7 @@
 #include <QTableView>
 #include <QTimer>
 
+#include "form/blockedit.h"
 #include "form/grid.h"
 
 class GridModel;
@@ -40,6 +41,12 @@ public:
     // data cells are drawn: used by the fixed row and column.
     void paintFixedCell(QPainter& painter, const QRect& rect, const QModelIndex& index) const;
 
+    // Commits and closes an open cell editor, as a click elsewhere would.
+    void finishEditing();
+    // The selected cells as one rectangle (the current cell without a
+    // selection); false when there is neither.
+    bool selectedRange(form::CellRange& range) const;
+
     // Row dragging by a label cell; heights are in viewport coordinates.
     // Near the top or bottom edge the rows scroll under the dragged one.
     bool beginRowDrag(int y);
@@ -50,9 +57,18 @@ public:
 signals:
     // The user dropped the row `from` at `to` (both grid rows).
     void rowMoved(int from, int to);
+    // A cell editor closed; what it typed is in the model.
+    void cellEdited();
+    // Delete or Backspace on selected cells.
+    void clearRequested(const form::CellRange& range);
+    // Ctrl+V: the clipboard's text, to be pasted from (col, row).
+    void pasteRequested(int col, int row, const QString& text);
 
 protected:
     QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
+    bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
+    void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void changeEvent(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
@@ -60,6 +76,10 @@ protected:
 
 private:
     bool isEditableCell(int row, int col) const;
+    // Spreadsheet keys on selected cells; true when `event` was one.
+    bool handleBlockKey(QKeyEvent* event);
+    void moveAfterEdit(QAbstractItemDelegate::EndEditHint hint);
+    void copySelection() const;
     QModelIndex stepEditable(const QModelIndex& from, bool forward) const;
     int dropRowAt(int y) const;
     void applyColors();

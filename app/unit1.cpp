@@ -3,8 +3,10 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QEvent>
 #include <QFile>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -16,6 +18,7 @@
 #include <QSignalBlocker>
 #include <QSpinBox>
 #include <QTabWidget>
+#include <QUndoStack>
 #include <algorithm>
 #include <exception>
 #include <new>
@@ -26,9 +29,11 @@
 #include "app/fonts.h"
 #include "app/gridmodel.h"
 #include "app/inputhelp.h"
+#include "app/inputhistory.h"
 #include "app/richedit.h"
 #include "app/scrollbox.h"
 #include "app/stringgrid.h"
+#include "app/tableediting.h"
 #include "calc/calculate.h"
 #include "form/faultycell.h"
 #include "form/pagechecks.h"
@@ -43,6 +48,9 @@ constexpr int kClientWidth = 713;
 constexpr int kClientHeight = 660;
 constexpr int kMinClientWidth = 430;
 constexpr int kMinClientHeight = 420;
+
+// Count changes typed digit by digit merge into one step per count.
+enum CountStep { kApparatusCountStep = 1, kTankCountStep, kProductCountStep };
 
 template <typename W>
 W* named(W* widget, const char* name, const QString& accessibleName = {}) {
@@ -146,9 +154,14 @@ TForm1::~TForm1() {
 // here the widgets are laid out and filled from it.
 void TForm1::FormCreate() {
     setObjectName(QStringLiteral("Form1"));
-    setWindowTitle(QStringLiteral("Kalmeno"));
     setWindowIcon(appIcon());
     setFont(windowFont());
+    history_ = new InputHistory(
+        model_, [this] { refreshAll(); }, this);
+    tableEditing_ = new TableEditing(
+        model_, *history_, *dialogs_, [this] { refreshAll(); }, this);
+    connect(history_, &InputHistory::unsavedChangesChanged, this, &TForm1::updateTitle);
+    updateTitle();
     buildMenu();
     PageControl1 = named(new QTabWidget(this), "PageControl1");
     PageControl1->setUsesScrollButtons(true);
@@ -184,6 +197,7 @@ void TForm1::buildMenu() {
     N4->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
     N5 = N1->addSeparator();
     N6 = N1->addAction(QStringLiteral("Выйти"), this, &TForm1::N6Click);
+    buildEditMenu();
     N2 = MainMenu1->addAction(QStringLiteral("О приложении"), this, &TForm1::N2Click);
     N2->setObjectName(QStringLiteral("N2"));
     N3->setObjectName(QStringLiteral("N3"));
@@ -192,12 +206,30 @@ void TForm1::buildMenu() {
     N6->setObjectName(QStringLiteral("N6"));
 }
 
+void TForm1::buildEditMenu() {
+    editMenu_ = named(MainMenu1->addMenu(QStringLiteral("Правка")), "EditMenu");
+    undoAction_ = editMenu_->addAction(QStringLiteral("Отменить"), this, [this] {
+        finishEditing();
+        history_->undo();
+    });
+    undoAction_->setObjectName(QStringLiteral("UndoAction"));
+    undoAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+    redoAction_ = editMenu_->addAction(QStringLiteral("Повторить"), this, [this] {
+        finishEditing();
+        history_->redo();
+    });
+    redoAction_->setObjectName(QStringLiteral("RedoAction"));
+    redoAction_->setShortcuts(
+        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
+}
+
 StringGrid* TForm1::addGrid(form::Grid& grid, QWidget* parent, const char* name, QRect geometry,
                             int colWidth, const QString& accessibleName) {
     auto* view = named(new StringGrid(grid, parent), name, accessibleName);
     view->setGeometry(geometry);
     view->setDefaultColWidth(colWidth);
     grids_.push_back(view);
+    tableEditing_->attach(view);
     return view;
 }
 
@@ -216,6 +248,7 @@ void TForm1::buildPage1() {
     connect(batch, &StringGrid::rowMoved, this, [this, batch](int from, int to) {
         model_.StringGrid1.moveRow(from, to);
         batch->reload();
+        history_->record(QStringLiteral("Перенос строки"));
     });
     RadioGroup1 =
         groupBox(box1, "RadioGroup1", QStringLiteral("Вариант расчета"), {3, 175, 203, 44});
@@ -433,6 +466,7 @@ void TForm1::connectRow(const HeatRowWidgets& widgets, std::vector<form::HeatRow
     QCheckBox* check = widgets.check;
     connect(check, &QCheckBox::toggled, this, [this, check, heating] {
         heating ? CheckBoxClickHeat(check) : CheckBoxClickCool(check);
+        history_->record(QStringLiteral("Отметка"));
     });
     const auto at = static_cast<std::size_t>(index);
     std::string form::HeatRow::*fields[] = {&form::HeatRow::startTemp, &form::HeatRow::endTemp,
@@ -445,6 +479,8 @@ void TForm1::connectRow(const HeatRowWidgets& widgets, std::vector<form::HeatRow
         auto field = fields[n - 1];
         connect(widgets.edit(n), &QLineEdit::textEdited, this,
                 [&rows, at, field](const QString& text) { rows[at].*field = text.toStdString(); });
+        connect(widgets.edit(n), &QLineEdit::editingFinished, this,
+                [this] { history_->record(QStringLiteral("Правка поля")); });
     }
     for (QWidget* widget :
          {static_cast<QWidget*>(check), static_cast<QWidget*>(widgets.startTemp),
@@ -548,9 +584,10 @@ void TForm1::escapePressed() {
 
 // ---- Commands ----
 
-void TForm1::runCommand(const std::function<void()>& command) {
+bool TForm1::runCommand(const std::function<void()>& command) {
     try {
         command();
+        return true;
     } catch (const numbers::InputRejected& rejected) {
         dialogs_->message(this, QString::fromStdString(rejected.what()));
         showFaultyCell(form::FaultyCell::find(model_, rejected.what()), false);
@@ -562,6 +599,7 @@ void TForm1::runCommand(const std::function<void()>& command) {
     } catch (const std::exception& failure) {
         dialogs_->error(this, QString::fromStdString(failure.what()));
     }
+    return false;
 }
 
 void TForm1::nextPageIfValid(const std::optional<std::string>& fault, QWidget* sheet) {
@@ -609,16 +647,19 @@ void TForm1::Button7Click() {
 void TForm1::SpinEdit1Change() {
     model_.setSpinEdit1(SpinEdit1->value());
     refreshAll();
+    history_->record(QStringLiteral("Количество аппаратов"), kApparatusCountStep);
 }
 
 void TForm1::SpinEdit2Change() {
     model_.setSpinEdit2(SpinEdit2->value());
     refreshAll();
+    history_->record(QStringLiteral("Количество мерников"), kTankCountStep);
 }
 
 void TForm1::SpinEdit3Change() {
     model_.setSpinEdit3(SpinEdit3->value());
     refreshAll();
+    history_->record(QStringLiteral("Количество продуктов"), kProductCountStep);
 }
 
 void TForm1::CheckBoxClickHeat(QCheckBox* sender) {
@@ -703,26 +744,94 @@ void TForm1::N2Click() {
 }
 
 void TForm1::N3Click() {
+    saveWithDialog();
+}
+
+bool TForm1::saveWithDialog() {
+    finishEditing();
     const QString name = dialogs_->saveFileName(this, QStringLiteral(".ini (*.ini)"), nullptr);
     if (name.isEmpty()) {
-        return;
+        return false;
     }
-    runCommand(
-        [this, &name] { project::saveProject(model_, project::withIniSuffix(localPath(name))); });
+    const std::string path = project::withIniSuffix(localPath(name));
+    if (!runCommand([this, &path] { project::saveProject(model_, path); })) {
+        return false;
+    }
+    projectFile_ = QFile::decodeName(QByteArray::fromStdString(path));
+    history_->markSaved();
+    updateTitle();
+    return true;
 }
 
 void TForm1::N4Click() {
+    if (!mayDiscardEdits()) {
+        return;
+    }
     const QString name = dialogs_->openFileName(this, QString());
     if (!name.isEmpty()) {
-        openProject(name);
+        loadProjectFile(name);
     }
 }
 
 void TForm1::openProject(const QString& fileName) {
-    runCommand([this, &fileName] { project::loadProject(model_, localPath(fileName)); });
+    if (mayDiscardEdits()) {
+        loadProjectFile(fileName);
+    }
+}
+
+// A file that cannot be read leaves the project, its name and its history
+// as they were.
+void TForm1::loadProjectFile(const QString& fileName) {
+    finishEditing();
+    const bool opened =
+        runCommand([this, &fileName] { project::loadProject(model_, localPath(fileName)); });
     refreshAll();
+    if (opened) {
+        projectFile_ = fileName;
+        history_->restart();
+        updateTitle();
+    }
 }
 
 void TForm1::N6Click() {
     close();
+}
+
+void TForm1::closeEvent(QCloseEvent* event) {
+    if (mayDiscardEdits()) {
+        QMainWindow::closeEvent(event);
+    } else {
+        event->ignore();
+    }
+}
+
+void TForm1::finishEditing() {
+    for (StringGrid* grid : grids_) {
+        grid->finishEditing();
+    }
+}
+
+bool TForm1::mayDiscardEdits() {
+    finishEditing();
+    if (!history_->hasUnsavedChanges()) {
+        return true;
+    }
+    switch (dialogs_->askSaveChanges(this)) {
+        case UnsavedChoice::Save:
+            return saveWithDialog();
+        case UnsavedChoice::Discard:
+            return true;
+        default:
+            return false;
+    }
+}
+
+// "Kalmeno — plant.ini", with a star while there are edits not saved.
+void TForm1::updateTitle() {
+    QString title = QStringLiteral("Kalmeno");
+    if (!projectFile_.isEmpty()) {
+        title += QStringLiteral(" — ") + QFileInfo(projectFile_).fileName();
+    }
+    const bool unsaved = history_ != nullptr && !history_->stack()->isClean();
+    setWindowTitle(unsaved ? title + QLatin1Char('*') : title);
 }

@@ -18,6 +18,8 @@
 
 class CycleChartWindow;
 class Dialogs;
+class InputHistory;
+class TableEditing;
 class QAction;
 class QButtonGroup;
 class QCheckBox;
@@ -50,8 +52,12 @@ public:
 
     form::Form& model() { return model_; }
     calc::CalcState& calcState() { return state_; }
-    // Loads a project file as "Открыть" does after its dialog.
+    // Opens a project file as "Открыть" does after its dialog, asking first
+    // when edits not saved would be lost.
     void openProject(const QString& fileName);
+    // The project file opened or saved last; empty for a new project.
+    const QString& projectFile() const { return projectFile_; }
+    InputHistory& history() { return *history_; }
 
     void FormResize();
     void Button2Click();
@@ -80,10 +86,12 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void FormCreate();
     void buildMenu();
+    void buildEditMenu();
     void buildPage1();
     void buildPage2();
     void buildPage3();
@@ -107,8 +115,21 @@ private:
 
     // Checks a page; on success shows the page after `page`.
     void nextPageIfValid(const std::optional<std::string>& fault, QWidget* page);
-    // Runs a command; errors end it through the message or error box.
-    void runCommand(const std::function<void()>& command);
+    // Runs a command; errors end it through the message or error box, and
+    // then it returns false.
+    bool runCommand(const std::function<void()>& command);
+
+    // ---- The project as a document ----
+    // Commits what an open cell editor holds, so that it lands in this
+    // project and in the history.
+    void finishEditing();
+    // True when going on may throw the edits away: there are none, or the
+    // user saved them or chose to discard them.
+    bool mayDiscardEdits();
+    // "Сохранить" with its dialog; false when cancelled or refused.
+    bool saveWithDialog();
+    void loadProjectFile(const QString& fileName);
+    void updateTitle();
     void escapePressed();
     // Shows the last calculation in the chart window, if that is open.
     void keepChartCurrent();
@@ -131,6 +152,9 @@ private:
     std::optional<results::VariantRun> lastRun_;
     bool calculatedOnce_ = false;
     CycleChartWindow* chartWindow_ = nullptr;
+    InputHistory* history_ = nullptr;
+    TableEditing* tableEditing_ = nullptr;
+    QString projectFile_;
 
     QMenuBar* MainMenu1 = nullptr;
     QMenu* N1 = nullptr;
@@ -139,6 +163,9 @@ private:
     QAction* N4 = nullptr;
     QAction* N5 = nullptr;
     QAction* N6 = nullptr;
+    QMenu* editMenu_ = nullptr;
+    QAction* undoAction_ = nullptr;
+    QAction* redoAction_ = nullptr;
     QTabWidget* PageControl1 = nullptr;
     QWidget* TabSheet1 = nullptr;
     QWidget* TabSheet2 = nullptr;

@@ -98,6 +98,62 @@ void Form::fitRows(std::vector<HeatRow>& rows, std::vector<HeatRow>& dropped, st
     }
 }
 
+void Form::clearProductsBeyondCount() {
+    for (Grid* grid : productGrids()) {
+        grid->clearRowsFrom(spinEdit3_ + 1);
+    }
+    droppedHeat_.clear();
+    droppedCool_.clear();
+}
+
+void Form::clearApparatusBeyondCount() {
+    Apparatus.clearColumnsFrom(spinEdit1_ + 1);
+}
+
+void Form::clearTanksBeyondCount() {
+    Capacity.clearColumnsFrom(spinEdit2_ + 1);
+}
+
+namespace {
+
+// Rows beyond the count count only where they would come back.
+bool sameRows(const std::vector<HeatRow>& a, const std::vector<HeatRow>& droppedA,
+              const std::vector<HeatRow>& b, const std::vector<HeatRow>& droppedB) {
+    if (a != b) {
+        return false;
+    }
+    const std::size_t end = std::max(droppedA.size(), droppedB.size());
+    for (std::size_t i = a.size(); i < end; ++i) {
+        const HeatRow empty;
+        const HeatRow& left = i < droppedA.size() ? droppedA[i] : empty;
+        const HeatRow& right = i < droppedB.size() ? droppedB[i] : empty;
+        if (!(left == right)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+bool Form::sameProject(const Form& other) const {
+    if (spinEdit1_ != other.spinEdit1_ || spinEdit2_ != other.spinEdit2_ ||
+        spinEdit3_ != other.spinEdit3_) {
+        return false;
+    }
+    const auto mine = productGrids();
+    const auto theirs = other.productGrids();
+    for (std::size_t i = 0; i < mine.size(); ++i) {
+        if (!mine[i]->sameCells(*theirs[i])) {
+            return false;
+        }
+    }
+    return StringGrid6.sameCells(other.StringGrid6) && Capacity.sameCells(other.Capacity) &&
+           Apparatus.sameCells(other.Apparatus) &&
+           sameRows(rowListHeat, droppedHeat_, other.rowListHeat, other.droppedHeat_) &&
+           sameRows(rowListCool, droppedCool_, other.rowListCool, other.droppedCool_);
+}
+
 std::vector<Grid*> Form::productGrids() {
     return {&StringGrid1,  &StringGrid2,  &StringGrid3,  &StringGrid4, &StringGrid5,
             &StringGrid11, &StringGrid12, &StringGrid13, &StringGrid14};

@@ -16,6 +16,8 @@ struct HeatRow {
     std::string agentTemp;
     std::string selfHeat;
 
+    bool operator==(const HeatRow&) const = default;
+
     bool temperaturesEnabled() const { return check; }
     bool selfHeatEnabled() const { return !check; }
 };
@@ -75,6 +77,19 @@ public:
     // tick and texts and comes back when the count rises again, as the grids'
     // hidden cells do; a row never shown before starts empty and unchecked.
     void SpinEdit3Change();
+
+    // A project file that states a count replaces the whole project up to
+    // that count: cells and heating and cooling rows beyond it are emptied,
+    // hidden ones included, so that no other project's values come back
+    // when the count is raised.
+    void clearProductsBeyondCount();
+    void clearApparatusBeyondCount();
+    void clearTanksBeyondCount();
+
+    // The same counts, cells (hidden ones included) and heating and cooling
+    // rows: what a project file and the edit history hold. The ratio and the
+    // variant are not part of it.
+    bool sameProject(const Form& other) const;
 
     // The nine grids with one row per product, in the order the handlers
     // resize them.

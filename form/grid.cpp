@@ -74,4 +74,38 @@ void Grid::moveRow(int from, int to) {
     }
 }
 
+void Grid::clearRowsFrom(int row) {
+    for (std::size_t r = static_cast<std::size_t>(std::max(row, 0)); r < rows_.size(); ++r) {
+        rows_[r].clear();
+    }
+}
+
+void Grid::clearColumnsFrom(int col) {
+    const auto first = static_cast<std::size_t>(std::max(col, 0));
+    for (auto& cells : rows_) {
+        if (cells.size() > first) {
+            cells.resize(first);
+        }
+    }
+}
+
+bool Grid::sameCells(const Grid& other) const {
+    if (colCount_ != other.colCount_ || rowCount_ != other.rowCount_) {
+        return false;
+    }
+    const std::size_t rows = std::max(rows_.size(), other.rows_.size());
+    for (std::size_t r = 0; r < rows; ++r) {
+        const std::size_t a = r < rows_.size() ? rows_[r].size() : 0;
+        const std::size_t b = r < other.rows_.size() ? other.rows_[r].size() : 0;
+        for (std::size_t c = 0; c < std::max(a, b); ++c) {
+            const int col = static_cast<int>(c);
+            const int row = static_cast<int>(r);
+            if (Cells(col, row) != other.Cells(col, row)) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
 }  // namespace form

@@ -28,6 +28,14 @@ public:
     // `to`; the rows between shift by one.
     void moveRow(int from, int to);
 
+    // Empties every cell from row `row` (or column `col`) on, shown or
+    // hidden, so that raising a count later shows empty cells.
+    void clearRowsFrom(int row);
+    void clearColumnsFrom(int col);
+
+    // Equal texts at every address; a cell never written equals an empty one.
+    bool sameCells(const Grid& other) const;
+
 private:
     int colCount_;
     int rowCount_;

@@ -125,6 +125,26 @@ void readCounts(const IniFile& ini, Form& form) {
     }
 }
 
+// A count the file states, readable as a number; two different defaults
+// tell a stated count from a missing or unreadable one.
+bool statesCount(const IniFile& ini, std::string_view section, std::string_view key) {
+    return ini.ReadInteger(section, key, 0) == ini.ReadInteger(section, key, 1);
+}
+
+// The file is the whole project up to the counts it states: values that
+// the window held beyond them belong to another project.
+void clearBeyondStatedCounts(const IniFile& ini, Form& form) {
+    if (statesCount(ini, "Step1", "NumbOfProd")) {
+        form.clearProductsBeyondCount();
+    }
+    if (statesCount(ini, "Step3", "NumbOfApp")) {
+        form.clearApparatusBeyondCount();
+    }
+    if (statesCount(ini, "Step3", "NumbOfcapacity")) {
+        form.clearTanksBeyondCount();
+    }
+}
+
 }  // namespace
 
 std::string withIniSuffix(const std::string& fileName) {
@@ -157,6 +177,7 @@ void loadProject(form::Form& form, const std::string& path) {
     // read leaves the form as it was.
     const IniFile ini = IniFile::fromBytes(readProjectFile(path));
     readCounts(ini, form);
+    clearBeyondStatedCounts(ini, form);
     for (const GridSection& grid : kLoadOrder) {
         readGrid(ini, form, grid);
     }

@@ -357,8 +357,73 @@ TEST_F(ProjectFile, OpeningFewerProductsShrinksTheGridsAndRows) {
     EXPECT_EQ(opened.rowListHeat.size(), 1U);
     EXPECT_EQ(opened.rowListCool.size(), 1U);
     EXPECT_EQ(describe(opened), describe(saved));
-    // Rows beyond the count stay hidden with their former texts.
+}
+
+// The file that states the counts is the whole project up to them: what the
+// window held beyond them came from another project and must not come back.
+TEST_F(ProjectFile, OpeningFewerProductsEmptiesWhatTheCountsHide) {
+    project::saveProject(filledForm(1, 2, 2, "a"), plant);
+    Form opened = filledForm(4, 6, 5, "b");
+    project::loadProject(opened, plant);
+    opened.setSpinEdit3(4);
+    opened.setSpinEdit1(6);
+    opened.setSpinEdit2(5);
+    Form expected = filledForm(1, 2, 2, "a");
+    expected.setSpinEdit3(4);
+    expected.setSpinEdit1(6);
+    expected.setSpinEdit2(5);
+    EXPECT_EQ(describe(opened), describe(expected));
+    for (const Grid* grid : opened.productGrids()) {
+        EXPECT_EQ(grid->Cells(1, 4), "");
+    }
+    EXPECT_EQ(opened.Apparatus.Cells(6, 0), "");
+    EXPECT_EQ(opened.Capacity.Cells(5, 2), "");
+    EXPECT_EQ(opened.rowListHeat[3], HeatRow{});
+    EXPECT_EQ(opened.rowListCool[2], HeatRow{});
+}
+
+TEST_F(ProjectFile, LargestThenDemoThenMoreProductsShowsEmptyRowsAndSavesThemEmpty) {
+    Form form;
+    project::loadProject(form, std::string(KALMENO_SOURCE_DIR) + "/examples/largest.ini");
+    project::loadProject(form, std::string(KALMENO_SOURCE_DIR) + "/examples/demo.ini");
+    const int demoProducts = form.SpinEdit3();
+    form.setSpinEdit3(23);
+    for (const Grid* grid : form.productGrids()) {
+        for (int row = demoProducts + 1; row <= 23; ++row) {
+            for (int col = 1; col < grid->ColCount(); ++col) {
+                EXPECT_EQ(grid->Cells(col, row), "") << col << "_" << row;
+            }
+        }
+    }
+    for (std::size_t k = static_cast<std::size_t>(demoProducts); k < 23; ++k) {
+        EXPECT_EQ(form.rowListHeat[k], HeatRow{}) << k;
+        EXPECT_EQ(form.rowListCool[k], HeatRow{}) << k;
+    }
+    project::saveProject(form, plant);
+    Form reopened;
+    project::loadProject(reopened, plant);
+    EXPECT_TRUE(reopened.sameProject(form));
+    EXPECT_EQ(reopened.StringGrid1.Cells(1, 23), "");
+}
+
+TEST_F(ProjectFile, DemoOpenedAndSavedGivesDemosFile) {
+    const std::string demo = std::string(KALMENO_SOURCE_DIR) + "/examples/demo.ini";
+    Form form;
+    project::loadProject(form, std::string(KALMENO_SOURCE_DIR) + "/examples/largest.ini");
+    project::loadProject(form, demo);
+    project::saveProject(form, plant);
+    EXPECT_EQ(readBytes(plant), readBytes(demo));
+}
+
+TEST_F(ProjectFile, AFileWithoutCountsKeepsTheHiddenCells) {
+    writeBytes(plant, "[BatchSize]\n1_1=42\n");
+    Form opened = filledForm(4, 6, 5, "b");
+    opened.setSpinEdit3(1);
+    project::loadProject(opened, plant);
+    opened.setSpinEdit3(4);
+    EXPECT_EQ(opened.StringGrid1.Cells(1, 1), "42");
     EXPECT_EQ(opened.StringGrid1.Cells(1, 3), oddText("bStringGrid1", 1, 3));
+    EXPECT_FALSE(opened.rowListHeat[2] == HeatRow{});
 }
 
 TEST_F(ProjectFile, KeysBeyondTheLoadedCountsAreIgnored) {
@@ -366,7 +431,8 @@ TEST_F(ProjectFile, KeysBeyondTheLoadedCountsAreIgnored) {
     Form opened = filledForm(2, 2, 2, "b");
     project::loadProject(opened, plant);
     EXPECT_EQ(opened.StringGrid1.Cells(1, 1), "one");
-    EXPECT_EQ(opened.StringGrid1.Cells(1, 2), oddText("bStringGrid1", 1, 2));
+    // Neither the file's key beyond the count nor the window's old text.
+    EXPECT_EQ(opened.StringGrid1.Cells(1, 2), "");
     EXPECT_EQ(opened.rowListHeat.size(), 1U);
 }
 

@@ -44,6 +44,7 @@ public:
         printer->setOutputFileName(printFile);
         return true;
     }
+    UnsavedChoice askSaveChanges(QWidget*) override { return UnsavedChoice::Cancel; }
 
     QString fileToPick;
     QString filterToPick;

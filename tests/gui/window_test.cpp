@@ -58,9 +58,10 @@ TEST_F(WindowTest, PagesStandInTabOrder) {
 
 TEST_F(WindowTest, MenuHoldsSaveOpenSeparatorExitAndAbout) {
     const QList<QAction*> top = window->menuBar()->actions();
-    ASSERT_EQ(top.size(), 2);
+    ASSERT_EQ(top.size(), 3);
     EXPECT_EQ(top[0]->text(), "Меню");
-    EXPECT_EQ(top[1]->text(), "О приложении");
+    EXPECT_EQ(top[1]->text(), "Правка");
+    EXPECT_EQ(top[2]->text(), "О приложении");
     ASSERT_NE(top[0]->menu(), nullptr);
     const QList<QAction*> items = top[0]->menu()->actions();
     ASSERT_EQ(items.size(), 4);

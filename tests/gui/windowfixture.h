@@ -40,6 +40,10 @@ public:
         return saveName;
     }
     bool choosePrinter(QWidget*, QPrinter*) override { return false; }
+    UnsavedChoice askSaveChanges(QWidget*) override {
+        ++saveQuestions;
+        return unsavedAnswer;
+    }
 
     std::vector<QString> messages;
     std::vector<QString> errors;
@@ -48,6 +52,8 @@ public:
     std::vector<QString> saveFilters;
     QString openName;  // empty: the user cancels
     QString saveName;
+    int saveQuestions = 0;
+    UnsavedChoice unsavedAnswer = UnsavedChoice::Discard;
 };
 
 // A shown main window with a decimal comma and fake dialogs.
@@ -121,6 +127,9 @@ protected:
         QWidget* editor = QApplication::focusWidget();
         QTest::keyClicks(editor, text.mid(1));
         QTest::keyClick(editor, Qt::Key_Return);
+        // Enter closes the editor once the event loop runs, as it does
+        // between a user's keys.
+        QCoreApplication::processEvents();
     }
 
     FakeDialogs dialogs;

@@ -1,0 +1,64 @@
+#include "app/tableediting.h"
+
+#include <utility>
+
+#include "app/dialogs.h"
+#include "app/gridmodel.h"
+#include "app/inputhistory.h"
+#include "app/stringgrid.h"
+
+TableEditing::TableEditing(form::Form& model, InputHistory& history, Dialogs& dialogs,
+                           std::function<void()> refreshAll, QWidget* window)
+    : QObject(window),
+      model_(model),
+      history_(history),
+      dialogs_(dialogs),
+      refreshAll_(std::move(refreshAll)),
+      window_(window) {}
+
+void TableEditing::attach(StringGrid* grid) {
+    connect(grid, &StringGrid::cellEdited, this,
+            [this] { history_.record(QStringLiteral("Правка ячейки")); });
+    connect(grid, &StringGrid::clearRequested, this,
+            [this, grid](const form::CellRange& range) { clear(grid, range); });
+    connect(grid, &StringGrid::pasteRequested, this,
+            [this, grid](int col, int row, const QString& text) { paste(grid, col, row, text); });
+}
+
+void TableEditing::clear(StringGrid* grid, const form::CellRange& range) {
+    form::clearBlock(grid->gridModel()->grid(), range);
+    grid->reload();
+    history_.record(QStringLiteral("Очистка ячеек"));
+}
+
+void TableEditing::paste(StringGrid* grid, int col, int row, const QString& text) {
+    const form::PasteOutcome outcome =
+        form::pasteBlock(model_, grid->gridModel()->grid(), col, row, text.toStdString());
+    if (outcome.pastedCells == 0 && outcome.leftOutCells == 0) {
+        return;
+    }
+    refreshAll_();
+    grid->setCurrentIndex(grid->model()->index(row, col));
+    history_.record(QStringLiteral("Вставка"));
+    const QString leftOut = leftOutMessage(outcome);
+    if (!leftOut.isEmpty()) {
+        dialogs_.message(window_, leftOut);
+    }
+}
+
+QString TableEditing::leftOutMessage(const form::PasteOutcome& outcome) {
+    if (outcome.leftOutCells == 0) {
+        return {};
+    }
+    QString where;
+    if (outcome.leftOutRows > 0) {
+        where += QStringLiteral(", строк за концом таблицы: %1").arg(outcome.leftOutRows);
+    }
+    if (outcome.leftOutColumns > 0) {
+        where += QStringLiteral(", столбцов за краем таблицы: %1").arg(outcome.leftOutColumns);
+    }
+    return QStringLiteral("Блок не поместился в таблицу: вставлено значений %1, не вставлено %2%3.")
+        .arg(outcome.pastedCells)
+        .arg(outcome.leftOutCells)
+        .arg(where);
+}
