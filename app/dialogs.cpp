@@ -3,6 +3,7 @@
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPrintDialog>
+#include <QPushButton>
 
 namespace {
 
@@ -44,6 +45,8 @@ UnsavedChoice QtDialogs::askSaveChanges(QWidget* parent) {
     QMessageBox box(QMessageBox::Warning, kTitle, QStringLiteral("Сохранить изменения?"),
                     QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, parent);
     box.setDefaultButton(QMessageBox::Save);
+    // Clearer than the toolkit's "Отклонить" for what happens to the edits.
+    box.button(QMessageBox::Discard)->setText(QStringLiteral("Не сохранять"));
     switch (box.exec()) {
         case QMessageBox::Save:
             return UnsavedChoice::Save;
