@@ -84,6 +84,19 @@ INSTANTIATE_TEST_SUITE_P(Rows, GridMoveRowTest, testing::Values(
     });
 // clang-format on
 
+// A row dragged onto a row that was never written: the grid stores rows only
+// up to the last written one.
+TEST(GridMoveRowTest, MovesOntoARowNeverWritten) {
+    Grid grid(2, 5, 1, 1);
+    for (int r = 0; r < 3; ++r) {
+        grid.setCell(1, r, "D" + std::to_string(r));
+    }
+    grid.moveRow(1, 3);
+    EXPECT_EQ(grid.Cells(1, 1), "D2");
+    EXPECT_EQ(grid.Cells(1, 2), "");
+    EXPECT_EQ(grid.Cells(1, 3), "D1");
+}
+
 // ---------------------------------------------------------------- FormCreate
 
 TEST(FormCreateTest, StartsWithOneProductTwoApparatusAndTwoTanks) {
