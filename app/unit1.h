@@ -84,10 +84,12 @@ protected:
 private:
     void FormCreate();
     void buildMenu();
+    void buildDesktopItems();
     void buildPage1();
     void buildPage2();
     void buildPage3();
     void buildPage4();
+    void scrollSmallPages();
     StringGrid* addGrid(form::Grid& grid, QWidget* parent, const char* name, QRect geometry,
                         int colWidth, const QString& accessibleName);
     ScrollBox* buildHeatBox(QGroupBox* group, bool heating);
@@ -130,6 +132,8 @@ private:
     std::optional<form::Form> calculatedForm_;
     std::optional<results::VariantRun> lastRun_;
     bool calculatedOnce_ = false;
+    // The project file last opened or saved; "Сохранить" proposes it.
+    QString projectFile_;
     CycleChartWindow* chartWindow_ = nullptr;
 
     QMenuBar* MainMenu1 = nullptr;
@@ -139,6 +143,8 @@ private:
     QAction* N4 = nullptr;
     QAction* N5 = nullptr;
     QAction* N6 = nullptr;
+    QAction* cycleChartItem_ = nullptr;
+    QAction* guideItem_ = nullptr;
     QTabWidget* PageControl1 = nullptr;
     QWidget* TabSheet1 = nullptr;
     QWidget* TabSheet2 = nullptr;

@@ -185,7 +185,9 @@ Table columnsOf(const Table& table, const std::vector<int>& columns) {
         std::vector<std::string> cells;
         for (int column : columns) {
             const auto at = static_cast<std::size_t>(column);
-            cells.push_back(at < row.size() ? row[at] : std::string());
+            if (at < row.size()) {
+                cells.push_back(row[at]);
+            }
         }
         part.push_back(std::move(cells));
     }
@@ -193,15 +195,20 @@ Table columnsOf(const Table& table, const std::vector<int>& columns) {
 }
 
 // Columns keep their width; a table wider than the page is written in column
-// blocks that each repeat the row labels, one empty line apart.
+// blocks that each repeat the row labels, one bare "\par" apart (a report
+// line always carries its colour).
 std::string rtfTable(const Table& table) {
     std::size_t columns = 0;
     for (const std::vector<std::string>& row : table) {
         columns = std::max(columns, row.size());
     }
     const std::vector<double> need(columns, CellWidth);
+    const std::vector<ColumnBlock> blocks = columnBlocks(need, CellWidth, kRtfTextWidth);
+    if (blocks.size() == 1) {
+        return rtfTablePart(table);
+    }
     std::string out;
-    for (const ColumnBlock& block : columnBlocks(need, CellWidth, kRtfTextWidth)) {
+    for (const ColumnBlock& block : blocks) {
         if (!out.empty()) {
             out += "\\par\r\n";
         }
