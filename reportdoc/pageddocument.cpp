@@ -58,14 +58,18 @@ std::string cellOf(const report::Table& table, std::size_t row, int column) {
     return index < cells.size() ? cells[index] : std::string();
 }
 
-// The least width of each column: its longest word, its padding and borders.
+// The least width of each column: its longest word (the whole label in
+// column 0), its padding and borders.
 std::vector<double> columnNeeds(const report::Table& table, const QFont& font) {
     const QFontMetricsF metrics(font);
     std::vector<double> need(columnCount(table), 0.0);
     for (std::size_t row = 0; row < table.size(); ++row) {
         for (std::size_t c = 0; c < need.size(); ++c) {
             const QString text = toQString(cellOf(table, row, static_cast<int>(c)));
-            for (const QString& word : text.split(' ', Qt::SkipEmptyParts)) {
+            // Row labels ("V, м^3") read best on one line.
+            const QStringList words =
+                c == 0 ? QStringList{text} : text.split(' ', Qt::SkipEmptyParts);
+            for (const QString& word : words) {
                 need[c] = std::max(need[c], metrics.horizontalAdvance(word) * kMeasureSlack);
             }
         }
