@@ -19,6 +19,7 @@
 #include <cstdlib>
 
 #include "app/dialogs.h"
+#include "app/filedialogs.h"
 #include "results/cyclechart.h"
 #include "results/summarycsv.h"
 #include "results/summarytext.h"
@@ -310,14 +311,18 @@ void CycleChartWindow::save() {
     QString selectedFilter;
     const QString chosen = dialogs_->saveFileName(
         this, kPngFilter + QStringLiteral(";;") + kSvgFilter + QStringLiteral(";;") + kCsvFilter,
-        &selectedFilter);
+        &selectedFilter, filedialogs::lastFolder());
     if (chosen.isEmpty()) {
         return;
     }
+    filedialogs::rememberFolderOf(chosen);
     const QString suffix = suffixFor(chosen, selectedFilter);
     const QString path = QFileInfo(chosen).suffix().toLower() == suffix
                              ? chosen
                              : chosen + QLatin1Char('.') + suffix;
+    if (!filedialogs::mayWrite(this, *dialogs_, path)) {
+        return;
+    }
     const QString failure = writeFile(path, suffix);
     if (!failure.isEmpty()) {
         dialogs_->error(this, failure);

@@ -1,5 +1,6 @@
 #include "app/dialogs.h"
 
+#include <QDir>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPrintDialog>
@@ -25,15 +26,26 @@ void QtDialogs::about(QWidget* parent, const QString& title, const QString& text
     QMessageBox::about(parent, title, text);
 }
 
-QString QtDialogs::openFileName(QWidget* parent, const QString& filter) {
-    return QFileDialog::getOpenFileName(parent, QString(), QString(), filter);
+QString QtDialogs::openFileName(QWidget* parent, const QString& filter, const QString& start) {
+    return QFileDialog::getOpenFileName(parent, QString(), start, filter);
 }
 
-QString QtDialogs::saveFileName(QWidget* parent, const QString& filter, QString* selectedFilter) {
-    // Saving merges into an existing project file, so there is nothing to
-    // confirm.
-    return QFileDialog::getSaveFileName(parent, QString(), QString(), filter, selectedFilter,
+QString QtDialogs::saveFileName(QWidget* parent, const QString& filter, QString* selectedFilter,
+                                const QString& start) {
+    // The caller asks before replacing, once the final name is known.
+    return QFileDialog::getSaveFileName(parent, QString(), start, filter, selectedFilter,
                                         QFileDialog::DontConfirmOverwrite);
+}
+
+bool QtDialogs::askReplace(QWidget* parent, const QString& path) {
+    QMessageBox box(QMessageBox::Question, kTitle,
+                    QString::fromUtf8("Файл \"%1\" уже существует. Заменить его?")
+                        .arg(QDir::toNativeSeparators(path)),
+                    QMessageBox::NoButton, parent);
+    QPushButton* replace = box.addButton(QString::fromUtf8("Заменить"), QMessageBox::AcceptRole);
+    box.setDefaultButton(box.addButton(QString::fromUtf8("Отмена"), QMessageBox::RejectRole));
+    box.exec();
+    return box.clickedButton() == replace;
 }
 
 bool QtDialogs::choosePrinter(QWidget* parent, QPrinter* printer) {

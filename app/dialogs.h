@@ -21,9 +21,13 @@ public:
     virtual void about(QWidget* parent, const QString& title, const QString& text) = 0;
     // File dialogs; an empty result means the user cancelled. `filter` uses
     // Qt's syntax ("Name (*.ext);;..."); `selectedFilter` may be null.
-    virtual QString openFileName(QWidget* parent, const QString& filter) = 0;
-    virtual QString saveFileName(QWidget* parent, const QString& filter,
-                                 QString* selectedFilter) = 0;
+    // `start` is the folder the dialog opens in, or a file name it proposes.
+    virtual QString openFileName(QWidget* parent, const QString& filter, const QString& start) = 0;
+    virtual QString saveFileName(QWidget* parent, const QString& filter, QString* selectedFilter,
+                                 const QString& start) = 0;
+    // Whether an existing file may be replaced; the dialogs never ask
+    // themselves, since the name written can still gain a suffix.
+    virtual bool askReplace(QWidget* parent, const QString& path) = 0;
     // The print dialog; false when cancelled.
     virtual bool choosePrinter(QWidget* parent, QPrinter* printer) = 0;
     // Asked before edits not saved would be thrown away.
@@ -36,8 +40,10 @@ public:
     void message(QWidget* parent, const QString& text) override;
     void error(QWidget* parent, const QString& text) override;
     void about(QWidget* parent, const QString& title, const QString& text) override;
-    QString openFileName(QWidget* parent, const QString& filter) override;
-    QString saveFileName(QWidget* parent, const QString& filter, QString* selectedFilter) override;
+    QString openFileName(QWidget* parent, const QString& filter, const QString& start) override;
+    QString saveFileName(QWidget* parent, const QString& filter, QString* selectedFilter,
+                         const QString& start) override;
+    bool askReplace(QWidget* parent, const QString& path) override;
     bool choosePrinter(QWidget* parent, QPrinter* printer) override;
     UnsavedChoice askSaveChanges(QWidget* parent) override;
 };

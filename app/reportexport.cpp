@@ -1,16 +1,13 @@
 #include "app/reportexport.h"
 
-#include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
-#include <QPdfWriter>
 #include <QSaveFile>
-#include <QTextDocument>
-#include <QTextDocumentWriter>
 
 #include <new>
 
 #include "report/writers.h"
+#include "reportdoc/pageddocument.h"
 
 namespace reportexport {
 
@@ -41,36 +38,14 @@ bool writeBytes(QSaveFile& file, const QByteArray& bytes) {
     return file.write(bytes) == bytes.size();
 }
 
-// Qt's ODF and PDF writers close the device they write to, which a QSaveFile
-// refuses; they write into memory first.
-QByteArray odtBytes(const QTextDocument& document) {
-    QBuffer buffer;
-    buffer.open(QIODevice::WriteOnly);
-    QTextDocumentWriter writer(&buffer, "odf");
-    return writer.write(&document) ? buffer.data() : QByteArray();
-}
-
-QByteArray pdfBytes(const QTextDocument& document) {
-    QBuffer buffer;
-    buffer.open(QIODevice::WriteOnly);
-    {
-        QPdfWriter writer(&buffer);
-        writer.setTitle(QString::fromUtf8("Отчет"));
-        writer.setPageSize(QPageSize(QPageSize::A4));
-        printDocument(document, &writer);
-    }
-    return buffer.data();
-}
-
-QByteArray contentOf(const QTextDocument& document, const std::vector<report::Entry>& entries,
-                     Format format) {
+QByteArray contentOf(const std::vector<report::Entry>& entries, Format format) {
     switch (format) {
         case Format::Rtf:
             return QByteArray::fromStdString(report::toRtf(entries));
         case Format::Odt:
-            return odtBytes(document);
+            return reportdoc::odtBytes(entries);
         case Format::Pdf:
-            return pdfBytes(document);
+            return reportdoc::pdfBytes(entries);
     }
     return {};
 }
@@ -113,11 +88,10 @@ QString withSuffix(const QString& path, Format format) {
     return path + '.' + suffix;
 }
 
-QString writeReport(const QTextDocument& document, const std::vector<report::Entry>& entries,
-                    const QString& path, Format format) {
+QString writeReport(const std::vector<report::Entry>& entries, const QString& path, Format format) {
     QByteArray content;
     try {
-        content = contentOf(document, entries, format);
+        content = contentOf(entries, format);
     } catch (const std::bad_alloc&) {
         return failure(path, QStringLiteral("Out of memory"));
     }
@@ -138,8 +112,8 @@ QString writeReport(const QTextDocument& document, const std::vector<report::Ent
     return {};
 }
 
-void printDocument(const QTextDocument& document, QPagedPaintDevice* device) {
-    document.print(device);
+void printReport(const std::vector<report::Entry>& entries, QPagedPaintDevice* device) {
+    reportdoc::printReport(entries, device);
 }
 
 }  // namespace reportexport

@@ -6,7 +6,6 @@
 #include "report/memoryreport.h"
 
 class QPagedPaintDevice;
-class QTextDocument;
 
 // Writing the report pane's content to files and printers.
 namespace reportexport {
@@ -24,12 +23,12 @@ Format formatFor(const QString& path, const QString& selectedFilter);
 QString withSuffix(const QString& path, Format format);
 
 // Writes the report to `path`, replacing the file only once the whole content
-// is written. RTF is written from `entries`, ODT and PDF from the document by
-// Qt's own writers. Returns an empty string, or the text of the error box.
-QString writeReport(const QTextDocument& document, const std::vector<report::Entry>& entries,
-                    const QString& path, Format format);
+// is written; every table fits the page's width. kalmeno-calc writes the same
+// bytes for the same entries. Returns an empty string, or the text of the
+// error box.
+QString writeReport(const std::vector<report::Entry>& entries, const QString& path, Format format);
 
-// Lays the document out on the device's pages and paints it.
-void printDocument(const QTextDocument& document, QPagedPaintDevice* device);
+// Lays the report out on the device's pages and paints it.
+void printReport(const std::vector<report::Entry>& entries, QPagedPaintDevice* device);
 
 }  // namespace reportexport

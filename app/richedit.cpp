@@ -6,6 +6,7 @@
 #include <QMenu>
 #include <QPrinter>
 #include <QScopedValueRollback>
+#include <QScrollBar>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextFrame>
@@ -16,6 +17,7 @@
 #include <utility>
 
 #include "app/dialogs.h"
+#include "app/filedialogs.h"
 #include "app/reportexport.h"
 #include "report/richgrid.h"
 
@@ -236,6 +238,10 @@ RichEdit::RichEdit(QWidget* parent) : QTextEdit(parent), writer_(document()) {
     setFont(QFont(QStringLiteral("Tahoma"), 8));
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    // Dropped text never joins the report; a dropped project file is the
+    // window's to open.
+    setAcceptDrops(false);
+    viewport()->setAcceptDrops(false);
     connect(document(), &QTextDocument::contentsChange, this, &RichEdit::onContentsChange);
     lineHeight_ = QFontMetricsF(lineFormat(report::clBlack).font()).lineSpacing();
 }
@@ -353,12 +359,34 @@ void RichEdit::openReportBlock() {
                                     blocksAtReportStart_ * lineHeight_);
     // Lines that wrap in a narrow pane take more room than one line each.
     heightPerBlock_ = std::max(lineHeight_, heightAtReportStart_ / blocksAtReportStart_);
+    reportStartedEmpty_ = isEmptyPane(*document());
+    reportStart_ = QTextCursor(document());
+    reportStart_.setPosition(document()->characterCount() - 1);
+    reportStart_.setKeepPositionOnInsert(true);
     writer_.beginEditBlock();
     QTimer::singleShot(0, this, &RichEdit::endReport);
 }
 
 void RichEdit::endReport() {
     closeReportBlock();
+}
+
+void RichEdit::showLatestReport() {
+    closeReportBlock();
+    if (reportStart_.isNull()) {
+        return;
+    }
+    QTextBlock first = reportStart_.block();
+    if (!reportStartedEmpty_ && first.next().isValid()) {
+        first = first.next();
+    }
+    QTextCursor caret(document());
+    caret.setPosition(first.position());
+    setTextCursor(caret);
+    const QRectF line = document()->documentLayout()->blockBoundingRect(first);
+    verticalScrollBar()->setValue(static_cast<int>(line.top()));
+    // Shown once: a Calculate that writes nothing leaves the view alone.
+    reportStart_ = QTextCursor();
 }
 
 void RichEdit::closeReportBlock() const {
@@ -483,14 +511,18 @@ void RichEdit::saveReport() {
     }
     endReport();
     QString selectedFilter;
-    const QString chosen =
-        dialogs_->saveFileName(this, reportexport::fileFilter(), &selectedFilter);
+    const QString chosen = dialogs_->saveFileName(this, reportexport::fileFilter(), &selectedFilter,
+                                                  filedialogs::lastFolder());
     if (chosen.isEmpty()) {
         return;
     }
+    filedialogs::rememberFolderOf(chosen);
     const reportexport::Format format = reportexport::formatFor(chosen, selectedFilter);
     const QString path = reportexport::withSuffix(chosen, format);
-    const QString failure = reportexport::writeReport(*document(), entries(), path, format);
+    if (!filedialogs::mayWrite(this, *dialogs_, path)) {
+        return;
+    }
+    const QString failure = reportexport::writeReport(entries(), path, format);
     if (!failure.isEmpty()) {
         dialogs_->error(this, failure);
     }
@@ -503,6 +535,6 @@ void RichEdit::printReport() {
     endReport();
     QPrinter printer(QPrinter::HighResolution);
     if (dialogs_->choosePrinter(this, &printer)) {
-        reportexport::printDocument(*document(), &printer);
+        reportexport::printReport(entries(), &printer);
     }
 }

@@ -42,6 +42,11 @@ public:
     // Closes the edit block of the report being written, if one is open.
     void endReport();
 
+    // Scrolls the first line of the latest report to the top of the pane and
+    // puts the caret there, so that a new report is seen at once even when an
+    // earlier one fills the pane.
+    void showLatestReport();
+
     // Qt's layout of a rich-text edit never returns once the document grows
     // past about 8.4 million pixels (2^23). A report that would take the pane
     // beyond `pixels` is cut short by one red line that asks the user to
@@ -108,5 +113,9 @@ private:
     qreal heightAtReportStart_ = 0;
     int blocksAtReportStart_ = 0;
     qreal heightPerBlock_ = 0;
+    // Just before the latest report's first line, which follows it in a
+    // block of its own unless the pane was empty.
+    QTextCursor reportStart_;
+    bool reportStartedEmpty_ = false;
     bool reportCut_ = false;
 };

@@ -18,6 +18,7 @@ class StringGrid : public QTableView {
     Q_OBJECT
 public:
     StringGrid(form::Grid& grid, QWidget* parent);
+    using QTableView::edit;
 
     // Sizes in pixels of the cell itself; the grid line comes on top.
     void setDefaultColWidth(int width);

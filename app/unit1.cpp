@@ -26,10 +26,15 @@
 #include "app/appicon.h"
 #include "app/cyclechartwindow.h"
 #include "app/dialogs.h"
+#include "app/dropopen.h"
+#include "app/filedialogs.h"
 #include "app/fonts.h"
+#include "app/gridfocus.h"
 #include "app/gridmodel.h"
+#include "app/helpaction.h"
 #include "app/inputhelp.h"
 #include "app/inputhistory.h"
+#include "app/pagescroll.h"
 #include "app/richedit.h"
 #include "app/scrollbox.h"
 #include "app/stringgrid.h"
@@ -38,6 +43,7 @@
 #include "form/faultycell.h"
 #include "form/pagechecks.h"
 #include "numbers/errors.h"
+#include "numbers/separatorhint.h"
 #include "project/projectfile.h"
 #include "results/summarytext.h"
 #include "userlocale/decimalseparator.h"
@@ -48,6 +54,8 @@ constexpr int kClientWidth = 713;
 constexpr int kClientHeight = 660;
 constexpr int kMinClientWidth = 430;
 constexpr int kMinClientHeight = 420;
+// The top of the first heating or cooling row.
+constexpr int kFirstRowTop = 40;
 
 // Count changes typed digit by digit merge into one step per count.
 enum CountStep { kApparatusCountStep = 1, kTankCountStep, kProductCountStep };
@@ -118,6 +126,16 @@ std::string localPath(const QString& fileName) {
     return QFile::encodeName(fileName).toStdString();
 }
 
+// The error's own text, and below it what to do when the project was
+// written with the other decimal separator.
+QString withSeparatorHint(const char* error, char decimalSeparator) {
+    QString text = QString::fromUtf8(error);
+    if (const auto hint = numbers::separatorHint(error, decimalSeparator)) {
+        text += QLatin1Char('\n') + QString::fromStdString(*hint);
+    }
+    return text;
+}
+
 }  // namespace
 
 int getCheckBoxNumber(const QCheckBox* sender, const std::vector<HeatRowWidgets>& rows) {
@@ -172,8 +190,12 @@ void TForm1::FormCreate() {
     buildPage2();
     buildPage3();
     buildPage4();
+    scrollSmallPages();
     connectCounts();
     installInputHelp(this);
+    new GridFocus(grids_, this);
+    // A dropped project file opens as "Открыть" opens it after its dialog.
+    new DropOpen(this, [this](const QString& file) { openProject(file); });
     refreshAll();
     PageControl1->setCurrentWidget(TabSheet1);
     PageControl1->installEventFilter(this);
@@ -188,17 +210,21 @@ void TForm1::FormCreate() {
     placeForClientSize(kClientWidth, kClientHeight);
 }
 
+// The letters after "&" are the menus' keyboard accelerators; the texts
+// shown stay as they are.
 void TForm1::buildMenu() {
     MainMenu1 = named(menuBar(), "MainMenu1");
-    N1 = named(MainMenu1->addMenu(QStringLiteral("Меню")), "N1");
-    N3 = N1->addAction(QStringLiteral("Сохранить"), this, &TForm1::N3Click);
+    N1 = named(MainMenu1->addMenu(QStringLiteral("&Меню")), "N1");
+    N3 = N1->addAction(QStringLiteral("&Сохранить"), this, &TForm1::N3Click);
     N3->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
-    N4 = N1->addAction(QStringLiteral("Открыть"), this, &TForm1::N4Click);
+    N4 = N1->addAction(QStringLiteral("&Открыть"), this, &TForm1::N4Click);
     N4->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
     N5 = N1->addSeparator();
-    N6 = N1->addAction(QStringLiteral("Выйти"), this, &TForm1::N6Click);
+    buildDesktopItems();
+    N6 = N1->addAction(QStringLiteral("В&ыйти"), this, &TForm1::N6Click);
+    N6->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
     buildEditMenu();
-    N2 = MainMenu1->addAction(QStringLiteral("О приложении"), this, &TForm1::N2Click);
+    N2 = MainMenu1->addAction(QStringLiteral("О &приложении"), this, &TForm1::N2Click);
     N2->setObjectName(QStringLiteral("N2"));
     N3->setObjectName(QStringLiteral("N3"));
     N4->setObjectName(QStringLiteral("N4"));
@@ -207,20 +233,42 @@ void TForm1::buildMenu() {
 }
 
 void TForm1::buildEditMenu() {
-    editMenu_ = named(MainMenu1->addMenu(QStringLiteral("Правка")), "EditMenu");
-    undoAction_ = editMenu_->addAction(QStringLiteral("Отменить"), this, [this] {
+    editMenu_ = named(MainMenu1->addMenu(QStringLiteral("&Правка")), "EditMenu");
+    undoAction_ = editMenu_->addAction(QStringLiteral("&Отменить"), this, [this] {
         finishEditing();
         history_->undo();
     });
     undoAction_->setObjectName(QStringLiteral("UndoAction"));
     undoAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
-    redoAction_ = editMenu_->addAction(QStringLiteral("Повторить"), this, [this] {
+    redoAction_ = editMenu_->addAction(QStringLiteral("&Повторить"), this, [this] {
         finishEditing();
         history_->redo();
     });
     redoAction_->setObjectName(QStringLiteral("RedoAction"));
     redoAction_->setShortcuts(
         {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
+}
+
+// "Диаграмма цикла…" and "Руководство" (F1) before "Выйти"; F10 opens the
+// menu.
+void TForm1::buildDesktopItems() {
+    cycleChartItem_ =
+        N1->addAction(QStringLiteral("&Диаграмма цикла…"), this, &TForm1::openCycleChart);
+    cycleChartItem_->setObjectName(QStringLiteral("cycleChartItem"));
+    N1->setToolTipsVisible(true);
+    connect(N1, &QMenu::aboutToShow, this, [this] {
+        const QString why = cycleChartUnavailable();
+        cycleChartItem_->setEnabled(why.isEmpty());
+        cycleChartItem_->setToolTip(why);
+    });
+    guideItem_ = N1->addAction(QStringLiteral("&Руководство"), this,
+                               [this] { helpaction::openGuide(this, *dialogs_); });
+    guideItem_->setObjectName(QStringLiteral("guideItem"));
+    guideItem_->setShortcut(QKeySequence(Qt::Key_F1));
+    N1->addSeparator();
+    auto* menuKey = new QShortcut(QKeySequence(Qt::Key_F10), this);
+    connect(menuKey, &QShortcut::activated, this,
+            [this] { MainMenu1->setActiveAction(N1->menuAction()); });
 }
 
 StringGrid* TForm1::addGrid(form::Grid& grid, QWidget* parent, const char* name, QRect geometry,
@@ -292,8 +340,10 @@ ScrollBox* TForm1::buildHeatBox(QGroupBox* group, bool heating) {
     const char* names[] = {heating ? "Label2" : "Label5", heating ? "Label3" : "Label6",
                            heating ? "Label4" : "Label7", heating ? "Label8" : "Label9"};
     const int lefts[] = {106, 206, 294, 406};
+    // The titles stand above the first row and stay in view while rows scroll.
+    QWidget* titles = box->header(kFirstRowTop);
     for (int i = 0; i < 4; ++i) {
-        label(box->content(), names[i], rowColumnTitle(i + 1, heating), {lefts[i], 24});
+        label(titles, names[i], rowColumnTitle(i + 1, heating), {lefts[i], 24});
     }
     return box;
 }
@@ -322,10 +372,12 @@ void TForm1::buildPage2() {
         addGrid(model_.StringGrid13, box14, "StringGrid13", {3, 16, 216, 169}, 65, box14->title());
     Button6 = button(TabSheet2, "Button6", QStringLiteral("&Далее"), {625, 606, 75, 24});
     connect(Button6, &QPushButton::clicked, this, &TForm1::Button6Click);
-    // Below the page at the design size; they show only in a much larger
-    // window and do nothing.
+    // Below the page at the design size and without a command: hidden, so
+    // that a maximised window shows no button that does nothing.
     Button4 = button(TabSheet2, "Button4", QStringLiteral("&Назад"), {3, 802, 75, 25});
     Button5 = button(TabSheet2, "Button5", QStringLiteral("&Далее"), {753, 802, 75, 25});
+    Button4->hide();
+    Button5->hide();
 }
 
 void TForm1::buildPage3() {
@@ -361,6 +413,14 @@ void TForm1::buildPage3() {
     addGrid(model_.StringGrid14, fill, "StringGrid14", {20, 30, 677, 137}, 145, fill->title());
     Button7 = button(TabSheet4, "Button7", QStringLiteral("&Далее"), {626, 604, 75, 25});
     connect(Button7, &QPushButton::clicked, this, &TForm1::Button7Click);
+}
+
+// In a window smaller than the design the input pages scroll; their buttons
+// stay at the bottom right, where the window puts them.
+void TForm1::scrollSmallPages() {
+    new PageScroll(TabSheet1, {Button2});
+    new PageScroll(TabSheet2, {Button6, Button4, Button5});
+    new PageScroll(TabSheet4, {Button7});
 }
 
 void TForm1::buildPage4() {
@@ -592,12 +652,12 @@ bool TForm1::runCommand(const std::function<void()>& command) {
         dialogs_->message(this, QString::fromStdString(rejected.what()));
         showFaultyCell(form::FaultyCell::find(model_, rejected.what()), false);
     } catch (const numbers::UnreadableInput& unreadable) {
-        dialogs_->error(this, QString::fromStdString(unreadable.what()));
+        dialogs_->error(this, withSeparatorHint(unreadable.what(), decimalSeparator_));
         showFaultyCell(form::FaultyCell::holding(model_, unreadable.text()), false);
     } catch (const std::bad_alloc&) {
         dialogs_->error(this, QStringLiteral("Out of memory"));
     } catch (const std::exception& failure) {
-        dialogs_->error(this, QString::fromStdString(failure.what()));
+        dialogs_->error(this, withSeparatorHint(failure.what(), decimalSeparator_));
     }
     return false;
 }
@@ -694,6 +754,7 @@ void TForm1::РасчитатьClick() {
         lastRun_ = results::variantRun(model_, state_, outcome);
         calculatedForm_ = model_;
     });
+    RichEdit1->showLatestReport();
     keepChartCurrent();
 }
 
@@ -749,15 +810,20 @@ void TForm1::N3Click() {
 
 bool TForm1::saveWithDialog() {
     finishEditing();
-    const QString name = dialogs_->saveFileName(this, QStringLiteral(".ini (*.ini)"), nullptr);
+    const QString name = dialogs_->saveFileName(this, QStringLiteral(".ini (*.ini)"), nullptr,
+                                                filedialogs::saveStart(projectFile_));
     if (name.isEmpty()) {
         return false;
     }
+    filedialogs::rememberFolderOf(name);
     const std::string path = project::withIniSuffix(localPath(name));
+    if (!filedialogs::mayWrite(this, *dialogs_, QFile::decodeName(path.c_str()))) {
+        return false;
+    }
     if (!runCommand([this, &path] { project::saveProject(model_, path); })) {
         return false;
     }
-    projectFile_ = QFile::decodeName(QByteArray::fromStdString(path));
+    projectFile_ = QFile::decodeName(path.c_str());
     history_->markSaved();
     updateTitle();
     return true;
@@ -767,8 +833,10 @@ void TForm1::N4Click() {
     if (!mayDiscardEdits()) {
         return;
     }
-    const QString name = dialogs_->openFileName(this, QString());
+    const QString name =
+        dialogs_->openFileName(this, filedialogs::projectFilter(), filedialogs::lastFolder());
     if (!name.isEmpty()) {
+        filedialogs::rememberFolderOf(name);
         loadProjectFile(name);
     }
 }

@@ -92,10 +92,12 @@ private:
     void FormCreate();
     void buildMenu();
     void buildEditMenu();
+    void buildDesktopItems();
     void buildPage1();
     void buildPage2();
     void buildPage3();
     void buildPage4();
+    void scrollSmallPages();
     StringGrid* addGrid(form::Grid& grid, QWidget* parent, const char* name, QRect geometry,
                         int colWidth, const QString& accessibleName);
     ScrollBox* buildHeatBox(QGroupBox* group, bool heating);
@@ -151,10 +153,11 @@ private:
     std::optional<form::Form> calculatedForm_;
     std::optional<results::VariantRun> lastRun_;
     bool calculatedOnce_ = false;
+    // The project file last opened or saved; "Сохранить" proposes it.
+    QString projectFile_;
     CycleChartWindow* chartWindow_ = nullptr;
     InputHistory* history_ = nullptr;
     TableEditing* tableEditing_ = nullptr;
-    QString projectFile_;
 
     QMenuBar* MainMenu1 = nullptr;
     QMenu* N1 = nullptr;
@@ -166,6 +169,8 @@ private:
     QMenu* editMenu_ = nullptr;
     QAction* undoAction_ = nullptr;
     QAction* redoAction_ = nullptr;
+    QAction* cycleChartItem_ = nullptr;
+    QAction* guideItem_ = nullptr;
     QTabWidget* PageControl1 = nullptr;
     QWidget* TabSheet1 = nullptr;
     QWidget* TabSheet2 = nullptr;

@@ -17,9 +17,11 @@
 #include "calc/calculate.h"
 #include "calc/records.h"
 #include "cli/options.h"
+#include "cli/pagedoutput.h"
 #include "cli/resultsoutput.h"
 #include "form/form.h"
 #include "numbers/errors.h"
+#include "numbers/separatorhint.h"
 #include "project/projectfile.h"
 #include "project/projectreader.h"
 #include "report/memoryreport.h"
@@ -94,6 +96,9 @@ std::string render(const cli::Options& options, std::vector<report::Entry> entri
             return report::toRtf(entries);
         case cli::Format::Html:
             return report::toHtml(entries);
+        case cli::Format::Pdf:
+        case cli::Format::Odt:
+            return cli::pagedReport(options.format, entries);
         default:
             return report::toText(entries, isatty(STDOUT_FILENO) == 1);
     }
@@ -139,6 +144,11 @@ int run(const cli::Options& options) {
         std::fprintf(stderr, "kalmeno-calc: cannot write the report to %s: %s\n",
                      outputName().c_str(), std::strerror(error));
         return kEndedEarly;
+    }
+    if (ending.kind == Ending::Kind::Error) {
+        if (const auto hint = numbers::separatorHint(ending.text, separator)) {
+            std::fprintf(stderr, "%s\n", hint->c_str());
+        }
     }
     if (options.chartPath) {
         const auto cycles = ending.kind == Ending::Kind::None

@@ -18,7 +18,8 @@ const char* const kUsage =
     "  --decimal-separator SEP   ',' or '.'; default: that of the locale (LC_ALL,\n"
     "                            LC_NUMERIC, LANG), ',' where none names a real\n"
     "                            locale (unset, C, POSIX, C.UTF-8)\n"
-    "  --format FORMAT           text (default), jsonl, rtf, html, or summary: the\n"
+    "  --format FORMAT           text (default), jsonl, rtf, html; pdf or odt: the\n"
+    "                            window's export of the report; or summary: the\n"
     "                            batch size, cycle time and stage durations per product\n"
     "  --chart FILE.svg          also write the batch-cycle chart (needs a solution)\n"
     "  --help                    show this help\n"
@@ -61,10 +62,17 @@ Format formatFrom(const std::string& value) {
     if (value == "html") {
         return Format::Html;
     }
+    if (value == "pdf") {
+        return Format::Pdf;
+    }
+    if (value == "odt") {
+        return Format::Odt;
+    }
     if (value == "summary") {
         return Format::Summary;
     }
-    throw UsageError{"--format must be text, jsonl, rtf, html or summary, not '" + value + "'"};
+    throw UsageError{"--format must be text, jsonl, rtf, html, pdf, odt or summary, not '" + value +
+                     "'"};
 }
 
 void applyOption(Options& options, std::string_view name, const std::string& value) {

@@ -6,7 +6,7 @@
 
 namespace cli {
 
-enum class Format { Text, Jsonl, Rtf, Html, Summary };
+enum class Format { Text, Jsonl, Rtf, Html, Pdf, Odt, Summary };
 
 // The command line of kalmeno-calc, parsed.
 struct Options {

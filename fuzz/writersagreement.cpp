@@ -424,10 +424,32 @@ std::optional<Table> rtfTable(Cursor& in) {
     return in.take("\\pard\r\n") ? std::optional<Table>(std::move(table)) : std::nullopt;
 }
 
+// A wide table comes in column blocks, each with the row labels again,
+// separated by a bare \par; the reader joins them back into one table.
+std::optional<Table> rtfWideTable(Cursor& in) {
+    auto table = rtfTable(in);
+    while (table && in.take("\\par\r\n")) {
+        const auto part = rtfTable(in);
+        if (!part || part->size() != table->size()) {
+            return std::nullopt;
+        }
+        for (std::size_t row = 0; row < table->size(); ++row) {
+            const auto& cells = (*part)[row];
+            if (cells.empty() || (*table)[row].empty() || cells.front() != (*table)[row].front()) {
+                return std::nullopt;
+            }
+            (*table)[row].insert((*table)[row].end(), cells.begin() + 1, cells.end());
+        }
+    }
+    return table;
+}
+
 std::optional<std::vector<Entry>> readRtf(std::string_view out) {
     Cursor in(out);
     const auto colors = rtfColors(in);
-    if (!colors || !in.take("\\viewkind4\\pard\\plain\\f0\\fs20\r\n")) {
+    if (!colors ||
+        !in.take("\\paperw11906\\paperh16838\\margl1134\\margr1134\\margt1134\\margb1134\r\n") ||
+        !in.take("\\viewkind4\\pard\\plain\\f0\\fs20\r\n")) {
         return std::nullopt;
     }
     std::vector<Entry> entries;
@@ -445,7 +467,7 @@ std::optional<std::vector<Entry>> readRtf(std::string_view out) {
             entries.push_back(
                 lineEntry(std::move(*text), (*colors)[static_cast<std::size_t>(*index - 1)]));
         } else if (in.at("\\trowd")) {
-            auto table = rtfTable(in);
+            auto table = rtfWideTable(in);
             if (!table) {
                 return std::nullopt;
             }

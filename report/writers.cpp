@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "report/columnblocks.h"
 #include "report/richgrid.h"
 #include "text/utf8.h"
 
@@ -100,6 +101,9 @@ std::string jsonTable(const Table& table) {
 
 // ---- RTF ----
 
+// The width of an A4 page less 2 cm on each side, in twips.
+constexpr double kRtfTextWidth = 11906 - 2 * 1134;
+
 // Lines are black or red in practice; any other colour gets its own entry.
 std::vector<Color> rtfColors(const std::vector<Entry>& entries) {
     std::vector<Color> colors = {clBlack, clRed};
@@ -162,7 +166,7 @@ std::string rtfEscape(std::string_view text) {
     return out;
 }
 
-std::string rtfTable(const Table& table) {
+std::string rtfTablePart(const Table& table) {
     std::string out;
     for (const auto& row : table) {
         out += rtfRowDefinition(row.size());
@@ -173,6 +177,44 @@ std::string rtfTable(const Table& table) {
         out += "\\row\r\n";
     }
     return out + "\\pard\r\n";
+}
+
+Table columnsOf(const Table& table, const std::vector<int>& columns) {
+    Table part;
+    for (const std::vector<std::string>& row : table) {
+        std::vector<std::string> cells;
+        for (int column : columns) {
+            const auto at = static_cast<std::size_t>(column);
+            if (at < row.size()) {
+                cells.push_back(row[at]);
+            }
+        }
+        part.push_back(std::move(cells));
+    }
+    return part;
+}
+
+// Columns keep their width; a table wider than the page is written in column
+// blocks that each repeat the row labels, one bare "\par" apart (a report
+// line always carries its colour).
+std::string rtfTable(const Table& table) {
+    std::size_t columns = 0;
+    for (const std::vector<std::string>& row : table) {
+        columns = std::max(columns, row.size());
+    }
+    const std::vector<double> need(columns, CellWidth);
+    const std::vector<ColumnBlock> blocks = columnBlocks(need, CellWidth, kRtfTextWidth);
+    if (blocks.size() == 1) {
+        return rtfTablePart(table);
+    }
+    std::string out;
+    for (const ColumnBlock& block : blocks) {
+        if (!out.empty()) {
+            out += "\\par\r\n";
+        }
+        out += rtfTablePart(columnsOf(table, block.columns));
+    }
+    return out;
 }
 
 // ---- HTML ----
@@ -317,6 +359,8 @@ std::string toRtf(const std::vector<Entry>& entries) {
         "{\\rtf1\\ansi\\ansicpg1251\\deff0\\uc1\r\n"
         "{\\fonttbl{\\f0\\fswiss\\fcharset204 MS Sans Serif;}}\r\n";
     out += rtfColorTable(colors);
+    // A4 with 2 cm margins, the page the tables are fitted to.
+    out += "\\paperw11906\\paperh16838\\margl1134\\margr1134\\margt1134\\margb1134\r\n";
     out += "\\viewkind4\\pard\\plain\\f0\\fs20\r\n";
     for (const Entry& entry : entries) {
         if (entry.kind == Entry::Kind::Table) {

@@ -10,6 +10,7 @@ packages=(
     fonts-dejavu-core fonts-wine qt6-translations-l10n
     help2man dpkg-dev file lintian desktop-file-utils appstream
     clang-14 libclang-rt-14-dev llvm-14
+    python3-markdown poppler-utils
     "$@"
 )
 

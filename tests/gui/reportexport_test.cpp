@@ -27,8 +27,13 @@ public:
     void message(QWidget*, const QString& text) override { messages << text; }
     void error(QWidget*, const QString& text) override { errors << text; }
     void about(QWidget*, const QString&, const QString&) override {}
-    QString openFileName(QWidget*, const QString&) override { return {}; }
-    QString saveFileName(QWidget*, const QString& filter, QString* selectedFilter) override {
+    QString openFileName(QWidget*, const QString&, const QString&) override { return {}; }
+    bool askReplace(QWidget*, const QString& path) override {
+        replaceAsked << path;
+        return replaceAnswer;
+    }
+    QString saveFileName(QWidget*, const QString& filter, QString* selectedFilter,
+                         const QString&) override {
         ++saveAsked;
         offeredFilter = filter;
         if (selectedFilter != nullptr) {
@@ -53,6 +58,8 @@ public:
     int saveAsked = 0;
     QStringList messages;
     QStringList errors;
+    QStringList replaceAsked;
+    bool replaceAnswer = true;
 };
 
 // Reads back the RTF that export writes: paragraphs with the colour of their

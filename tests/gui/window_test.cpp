@@ -56,19 +56,23 @@ TEST_F(WindowTest, PagesStandInTabOrder) {
     }
 }
 
-TEST_F(WindowTest, MenuHoldsSaveOpenSeparatorExitAndAbout) {
+// The texts are shown without the accelerators' "&".
+TEST_F(WindowTest, MenuHoldsSaveOpenSeparatorChartGuideExitAndAbout) {
     const QList<QAction*> top = window->menuBar()->actions();
     ASSERT_EQ(top.size(), 3);
-    EXPECT_EQ(top[0]->text(), "Меню");
-    EXPECT_EQ(top[1]->text(), "Правка");
-    EXPECT_EQ(top[2]->text(), "О приложении");
+    EXPECT_EQ(top[0]->text(), "&Меню");
+    EXPECT_EQ(top[1]->text(), "&Правка");
+    EXPECT_EQ(top[2]->text(), "О &приложении");
     ASSERT_NE(top[0]->menu(), nullptr);
     const QList<QAction*> items = top[0]->menu()->actions();
-    ASSERT_EQ(items.size(), 4);
-    EXPECT_EQ(items[0]->text(), "Сохранить");
-    EXPECT_EQ(items[1]->text(), "Открыть");
+    ASSERT_EQ(items.size(), 7);
+    EXPECT_EQ(items[0]->text(), "&Сохранить");
+    EXPECT_EQ(items[1]->text(), "&Открыть");
     EXPECT_TRUE(items[2]->isSeparator());
-    EXPECT_EQ(items[3]->text(), "Выйти");
+    EXPECT_EQ(items[3]->text(), "&Диаграмма цикла…");
+    EXPECT_EQ(items[4]->text(), "&Руководство");
+    EXPECT_TRUE(items[5]->isSeparator());
+    EXPECT_EQ(items[6]->text(), "В&ыйти");
 }
 
 // Every caption of the layout, exactly.

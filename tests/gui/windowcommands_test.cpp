@@ -71,7 +71,8 @@ TEST_F(CommandTest, CancelledDialogsChangeNothing) {
     window->N3Click();
     window->N4Click();
     EXPECT_TRUE(QDir(folder.path()).isEmpty());
-    EXPECT_EQ(dialogs.openFilters, (std::vector<QString>{QString()}));
+    EXPECT_EQ(dialogs.openFilters,
+              (std::vector<QString>{"Проекты Kalmeno (*.ini);;Все файлы (*)"}));
     EXPECT_TRUE(dialogs.errors.empty());
     EXPECT_EQ(find<QSpinBox>("SpinEdit3")->value(), 1);
 }
@@ -271,7 +272,10 @@ TEST_F(CommandTest, UnreadableInputOfCalculateBecomesTheCurrentCell) {
     showPage("TabSheet4");
     find<QPushButton>("Расчитать")->click();
     ASSERT_EQ(dialogs.errors.size(), 1u);
-    EXPECT_EQ(dialogs.errors[0].toStdString(), "'1.5' is not a valid floating point value");
+    // The box's own text, then the hint on the other decimal separator.
+    EXPECT_EQ(dialogs.errors[0].section('\n', 0, 0).toStdString(),
+              "'1.5' is not a valid floating point value");
+    EXPECT_TRUE(dialogs.errors[0].section('\n', 1).contains("--decimal-separator ."));
     EXPECT_TRUE(dialogs.messages.empty());
     EXPECT_EQ(currentPage(), "TabSheet4");
     StringGrid* view = grid("StringGrid13");

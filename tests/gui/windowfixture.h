@@ -31,13 +31,19 @@ public:
     void about(QWidget*, const QString& title, const QString& text) override {
         abouts.push_back({title, text});
     }
-    QString openFileName(QWidget*, const QString& filter) override {
+    QString openFileName(QWidget*, const QString& filter, const QString& start) override {
         openFilters.push_back(filter);
+        openStarts.push_back(start);
         return openName;
     }
-    QString saveFileName(QWidget*, const QString& filter, QString*) override {
+    QString saveFileName(QWidget*, const QString& filter, QString*, const QString& start) override {
         saveFilters.push_back(filter);
+        saveStarts.push_back(start);
         return saveName;
+    }
+    bool askReplace(QWidget*, const QString& path) override {
+        replaceAsked.push_back(path);
+        return replaceAnswer;
     }
     bool choosePrinter(QWidget*, QPrinter*) override { return false; }
     UnsavedChoice askSaveChanges(QWidget*) override {
@@ -50,6 +56,10 @@ public:
     std::vector<About> abouts;
     std::vector<QString> openFilters;
     std::vector<QString> saveFilters;
+    std::vector<QString> openStarts;
+    std::vector<QString> saveStarts;
+    std::vector<QString> replaceAsked;
+    bool replaceAnswer = true;
     QString openName;  // empty: the user cancels
     QString saveName;
     int saveQuestions = 0;

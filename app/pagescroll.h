@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QScrollArea>
+#include <vector>
+
+// A page whose widgets scroll when the window is smaller than the design, so
+// that each of them can be reached with the mouse and with Tab. The page's
+// buttons stay where the window puts them, above the scrolled widgets; at
+// the design size and larger nothing scrolls and nothing moves.
+class PageScroll : public QScrollArea {
+    Q_OBJECT
+public:
+    // Moves every child of `page` except `floating` onto the scrolled
+    // content, keeping their positions.
+    PageScroll(QWidget* page, const std::vector<QWidget*>& floating);
+
+    QWidget* content() const { return widget(); }
+
+private:
+    void keepVisible(QWidget* focused);
+};

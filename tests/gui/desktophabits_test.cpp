@@ -1,0 +1,442 @@
+// The habits of a well-kept desktop program: the view after Calculate, the
+// menu's keys and help, the file dialogs, dropped files, every window size,
+// the visible focus among the grids and the hint on the decimal separator.
+
+#include <QAbstractButton>
+#include <QAbstractTextDocumentLayout>
+#include <QDesktopServices>
+#include <QDir>
+#include <QDropEvent>
+#include <QFile>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <QTextBlock>
+#include <QUrl>
+#include <set>
+
+#include "app/cyclechartwindow.h"
+#include "app/filedialogs.h"
+#include "app/gridfocus.h"
+#include "app/helpaction.h"
+#include "app/richedit.h"
+#include "app/scrollbox.h"
+#include "tests/gui/windowfixture.h"
+
+// Takes the URLs the window hands to the desktop, so that nothing opens.
+class UrlRecorder : public QObject {
+    Q_OBJECT
+public:
+    std::vector<QUrl> urls;
+public slots:
+    void open(const QUrl& url) { urls.push_back(url); }
+};
+
+namespace {
+
+QString example(const char* name) {
+    return QStringLiteral(KALMENO_SOURCE_DIR "/examples/") + name;
+}
+
+class HabitsTest : public WindowTest {
+protected:
+    RichEdit* pane() const { return find<RichEdit>("RichEdit1"); }
+    QMenu* mainMenu() const { return find<QMenu>("N1"); }
+    QAction* menuItem(const char* name) const {
+        for (QAction* action : mainMenu()->actions()) {
+            if (action->objectName() == name) {
+                return action;
+            }
+        }
+        ADD_FAILURE() << name;
+        return nullptr;
+    }
+
+    static void writeFile(const QString& path, const QByteArray& content) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(content);
+    }
+    static QByteArray readFile(const QString& path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    QTemporaryDir dir;
+};
+
+// ---- After Calculate ----
+
+TEST_F(HabitsTest, EachCalculateShowsTheFirstLineOfItsReport) {
+    window->openProject(example("demo.ini"));
+    showPage("TabSheet3");
+    for (int run = 0; run < 2; ++run) {
+        window->РасчитатьClick();
+        const QTextBlock caretLine = pane()->textCursor().block();
+        EXPECT_EQ(caretLine.text(), "Исходные данные:") << run;
+        const int top = static_cast<int>(
+            pane()->document()->documentLayout()->blockBoundingRect(caretLine).top());
+        EXPECT_EQ(pane()->verticalScrollBar()->value(),
+                  std::min(top, pane()->verticalScrollBar()->maximum()))
+            << run;
+        if (run == 1) {
+            EXPECT_GT(caretLine.blockNumber(), 0);
+            EXPECT_GT(pane()->verticalScrollBar()->value(), 0);
+        }
+    }
+}
+
+// ---- Menu, keys and help ----
+
+TEST_F(HabitsTest, F10OpensTheMainMenu) {
+    QTest::keyClick(window.get(), Qt::Key_F10);
+    EXPECT_TRUE(mainMenu()->isVisible());
+    mainMenu()->close();
+}
+
+TEST_F(HabitsTest, CtrlQExits) {
+    EXPECT_EQ(find<QAction>("N6")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Q));
+    QTest::keyClick(window.get(), Qt::Key_Q, Qt::ControlModifier);
+    EXPECT_FALSE(window->isVisible());
+}
+
+TEST_F(HabitsTest, F1HandsTheBuiltGuideToTheDesktop) {
+    UrlRecorder recorder;
+    QDesktopServices::setUrlHandler("file", &recorder, "open");
+    QTest::keyClick(window.get(), Qt::Key_F1);
+    menuItem("guideItem")->trigger();
+    QDesktopServices::unsetUrlHandler("file");
+    ASSERT_EQ(recorder.urls.size(), 2u);
+    EXPECT_EQ(recorder.urls[0], recorder.urls[1]);
+    const QString guide = recorder.urls[0].toLocalFile();
+    EXPECT_TRUE(guide.endsWith("/guide.html")) << guide.toStdString();
+    EXPECT_TRUE(readFile(guide).contains("<img alt=")) << "the page shows the pictures";
+    EXPECT_TRUE(QFileInfo::exists(QFileInfo(guide).dir().filePath("images/page1.png")));
+    EXPECT_TRUE(dialogs.errors.empty());
+}
+
+TEST_F(HabitsTest, CycleChartItemOfTheMainMenuFollowsTheLatestCalculation) {
+    QAction* chart = menuItem("cycleChartItem");
+    emit mainMenu()->aboutToShow();
+    EXPECT_FALSE(chart->isEnabled());
+    window->openProject(example("demo.ini"));
+    window->РасчитатьClick();
+    emit mainMenu()->aboutToShow();
+    ASSERT_TRUE(chart->isEnabled());
+    chart->trigger();
+    ASSERT_NE(window->cycleChartWindow(), nullptr);
+    EXPECT_TRUE(window->cycleChartWindow()->isVisible());
+    window->cycleChartWindow()->close();
+}
+
+// ---- File dialogs ----
+
+TEST_F(HabitsTest, OpenOffersProjectsAndSaveProposesTheOpenProject) {
+    const QString project = dir.filePath("plant.ini");
+    QFile::copy(example("demo.ini"), project);
+    dialogs.openName = project;
+    window->N4Click();
+    ASSERT_EQ(dialogs.openFilters.size(), 1u);
+    EXPECT_EQ(dialogs.openFilters[0], "Проекты Kalmeno (*.ini);;Все файлы (*)");
+    window->N3Click();
+    ASSERT_EQ(dialogs.saveStarts.size(), 1u);
+    EXPECT_EQ(dialogs.saveStarts[0], project);
+    window->N4Click();
+    ASSERT_EQ(dialogs.openStarts.size(), 2u);
+    EXPECT_EQ(dialogs.openStarts[1], QFileInfo(project).absolutePath());
+}
+
+TEST_F(HabitsTest, DialogsStartInTheFolderLastUsed) {
+    const QString other = dir.filePath("other");
+    QDir().mkpath(other);
+    dialogs.saveName = other + "/first";
+    window->N3Click();
+    EXPECT_TRUE(QFileInfo::exists(other + "/first.ini"));
+    window->N4Click();
+    EXPECT_EQ(dialogs.openStarts.back(), QFileInfo(other).absoluteFilePath());
+    pane()->saveReport();
+    EXPECT_EQ(dialogs.saveStarts.back(), QFileInfo(other).absoluteFilePath());
+}
+
+// The question comes once the name written is known, suffix included.
+TEST_F(HabitsTest, SavingOverAnExistingProjectAsksFirst) {
+    const QString project = dir.filePath("plant.ini");
+    writeFile(project, "; kept\r\n");
+    dialogs.saveName = dir.filePath("plant");
+    dialogs.replaceAnswer = false;
+    window->N3Click();
+    ASSERT_EQ(dialogs.replaceAsked.size(), 1u);
+    EXPECT_EQ(dialogs.replaceAsked[0], project);
+    EXPECT_EQ(readFile(project), "; kept\r\n");
+    dialogs.replaceAnswer = true;
+    window->N3Click();
+    EXPECT_TRUE(readFile(project).startsWith("; kept\r\n")) << "still updated in place";
+    EXPECT_TRUE(readFile(project).contains("[Step1]"));
+}
+
+TEST_F(HabitsTest, SavingANewFileAsksNothing) {
+    dialogs.saveName = dir.filePath("new");
+    window->N3Click();
+    EXPECT_TRUE(dialogs.replaceAsked.empty());
+    EXPECT_TRUE(QFileInfo::exists(dir.filePath("new.ini")));
+}
+
+TEST_F(HabitsTest, ExportingOverAnExistingReportAsksFirst) {
+    const QString report = dir.filePath("report.rtf");
+    writeFile(report, "old");
+    dialogs.saveName = dir.filePath("report");
+    dialogs.replaceAnswer = false;
+    pane()->saveReport();
+    EXPECT_EQ(dialogs.replaceAsked, (std::vector<QString>{report}));
+    EXPECT_EQ(readFile(report), "old");
+}
+
+// ---- Drag and drop ----
+
+class DropTest : public HabitsTest {
+protected:
+    static std::unique_ptr<QMimeData> fileDrag(const QString& path) {
+        auto mime = std::make_unique<QMimeData>();
+        mime->setUrls({QUrl::fromLocalFile(path)});
+        mime->setText(QUrl::fromLocalFile(path).toString());
+        return mime;
+    }
+    static std::unique_ptr<QMimeData> textDrag(const QString& text) {
+        auto mime = std::make_unique<QMimeData>();
+        mime->setText(text);
+        return mime;
+    }
+    // Delivers a drag's enter and drop to `target`; true when it was taken.
+    static bool drop(QWidget* target, const QMimeData& mime) {
+        QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(target, &enter);
+        if (!enter.isAccepted()) {
+            return false;
+        }
+        QDropEvent dropped(QPointF(5, 5), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(target, &dropped);
+        return dropped.isAccepted();
+    }
+};
+
+TEST_F(DropTest, AProjectDroppedOnAnEditOpensAndTypesNothing) {
+    auto* ratio = find<QLineEdit>("EditRatioV_H");
+    EXPECT_TRUE(drop(ratio, *fileDrag(example("demo.ini"))));
+    EXPECT_EQ(window->model().SpinEdit3(), 3);
+    EXPECT_EQ(ratio->text(), QString::fromStdString(window->model().EditRatioV_H));
+    EXPECT_FALSE(ratio->text().contains("file:"));
+}
+
+TEST_F(DropTest, AProjectDroppedOnTheWindowOpens) {
+    EXPECT_TRUE(drop(window.get(), *fileDrag(example("demo.ini"))));
+    EXPECT_EQ(window->model().SpinEdit3(), 3);
+}
+
+TEST_F(DropTest, TheReportPaneTakesNoDropAndTheWindowRefusesText) {
+    EXPECT_FALSE(pane()->acceptDrops());
+    EXPECT_FALSE(pane()->viewport()->acceptDrops());
+    EXPECT_FALSE(drop(window.get(), *textDrag("#table#")));
+    const QString folder = dir.path();
+    EXPECT_FALSE(drop(window.get(), *fileDrag(folder))) << "a folder is no project";
+    EXPECT_TRUE(pane()->toPlainText().isEmpty());
+    EXPECT_EQ(window->model().SpinEdit3(), 1);
+}
+
+// ---- Every window size ----
+
+// Inputs a user types into or clicks on.
+std::vector<QWidget*> inputsOf(QWidget* page) {
+    std::vector<QWidget*> inputs;
+    for (QWidget* widget : page->findChildren<QWidget*>()) {
+        const bool input =
+            qobject_cast<StringGrid*>(widget) || qobject_cast<QSpinBox*>(widget) ||
+            qobject_cast<QCheckBox*>(widget) || qobject_cast<QRadioButton*>(widget) ||
+            (qobject_cast<QLineEdit*>(widget) && !qobject_cast<QSpinBox*>(widget->parentWidget()));
+        if (input && widget->isVisibleTo(page) && widget->parentWidget() != page) {
+            inputs.push_back(widget);
+        }
+    }
+    return inputs;
+}
+
+// Whether `widget` shows in the view of each scroll area around it: its top
+// left corner, or its middle where it is wider or taller than the view.
+bool cornerInView(QWidget* widget) {
+    for (QWidget* up = widget->parentWidget(); up != nullptr; up = up->parentWidget()) {
+        if (auto* area = qobject_cast<QScrollArea*>(up)) {
+            const QRect view = area->viewport()->rect();
+            const bool corner = view.contains(widget->mapTo(area->viewport(), QPoint(4, 4)));
+            const bool middle =
+                view.contains(widget->mapTo(area->viewport(), widget->rect().center()));
+            if (!corner && !middle) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+class SizeTest : public HabitsTest {
+protected:
+    void SetUp() override {
+        HabitsTest::SetUp();
+        // Rows on page 2 to reach as well.
+        find<QSpinBox>("SpinEdit3")->setValue(12);
+        window->resize(300, 200);
+        QCoreApplication::processEvents();
+        ASSERT_EQ(pages()->size(), QSize(430, 420));
+    }
+};
+
+TEST_F(SizeTest, AtTheMinimumSizeTabBringsEveryInputIntoView) {
+    for (const char* name : {"TabSheet1", "TabSheet2", "TabSheet4"}) {
+        showPage(name);
+        for (QWidget* input : inputsOf(find<QWidget>(name))) {
+            if (!input->isEnabled()) {
+                continue;
+            }
+            input->setFocus(Qt::TabFocusReason);
+            QCoreApplication::processEvents();
+            EXPECT_TRUE(cornerInView(input)) << name << " " << input->objectName().toStdString()
+                                             << " " << input->accessibleName().toStdString();
+        }
+    }
+}
+
+TEST_F(SizeTest, AtTheMinimumSizeEveryInputScrollsIntoView) {
+    for (const char* name : {"TabSheet1", "TabSheet2", "TabSheet4"}) {
+        showPage(name);
+        auto* page = find<QScrollArea>((std::string(name) + "Scroll").c_str());
+        for (QWidget* input : inputsOf(find<QWidget>(name))) {
+            for (QWidget* up = input->parentWidget(); up != nullptr; up = up->parentWidget()) {
+                if (auto* box = qobject_cast<ScrollBox*>(up)) {
+                    box->ensureWidgetVisible(input);
+                }
+            }
+            page->ensureWidgetVisible(input);
+            EXPECT_TRUE(cornerInView(input)) << name << " " << input->objectName().toStdString()
+                                             << " " << input->accessibleName().toStdString();
+        }
+    }
+}
+
+TEST_F(HabitsTest, EnlargedShowsNoButtonWithoutACommand) {
+    window->resize(1900, 1400);
+    QCoreApplication::processEvents();
+    const std::set<QString> commands = {"Button1", "Button2", "Button6", "Button7", "Расчитать"};
+    for (const char* name : {"TabSheet1", "TabSheet2", "TabSheet4", "TabSheet3"}) {
+        showPage(name);
+        for (QPushButton* button : find<QWidget>(name)->findChildren<QPushButton*>()) {
+            if (button->isVisible()) {
+                EXPECT_TRUE(commands.count(button->objectName()))
+                    << button->objectName().toStdString();
+            }
+        }
+    }
+    EXPECT_FALSE(find<QWidget>("Button4")->isVisible());
+    EXPECT_FALSE(find<QWidget>("Button5")->isVisible());
+}
+
+TEST_F(HabitsTest, RowTitlesStayInViewWhileTheRowsScroll) {
+    find<QSpinBox>("SpinEdit3")->setValue(50);
+    showPage("TabSheet2");
+    for (const char* boxName : {"ScrollBox1", "ScrollBox2"}) {
+        auto* box = find<ScrollBox>(boxName);
+        box->verticalScrollBar()->setValue(box->verticalScrollBar()->maximum());
+        ASSERT_GT(box->verticalScrollBar()->value(), 0);
+        for (const char* label : {"Label2", "Label5"}) {
+            auto* title = find<QWidget>(label);
+            if (box->isAncestorOf(title)) {
+                EXPECT_TRUE(title->isVisible());
+                EXPECT_EQ(title->mapTo(box, QPoint(0, 0)).y(), 24);
+            }
+        }
+    }
+}
+
+TEST_F(HabitsTest, LoweringTheCountLeavesRowsInViewAndAMatchingRange) {
+    find<QSpinBox>("SpinEdit3")->setValue(50);
+    showPage("TabSheet2");
+    auto* box = find<ScrollBox>("ScrollBox1");
+    box->verticalScrollBar()->setValue(box->verticalScrollBar()->maximum());
+    find<QSpinBox>("SpinEdit3")->setValue(3);
+    QCoreApplication::processEvents();
+    const std::vector<QCheckBox*> checks = rowChecks("ScrollBox1");
+    ASSERT_EQ(checks.size(), 3u);
+    const int bottom = checks.back()->geometry().bottom() + 1;
+    EXPECT_EQ(box->widget()->height(), std::max(bottom, box->viewport()->height()));
+    EXPECT_EQ(box->verticalScrollBar()->maximum(), std::max(0, bottom - box->viewport()->height()));
+    for (QCheckBox* check : checks) {
+        EXPECT_TRUE(box->viewport()->rect().contains(check->mapTo(box->viewport(), QPoint(4, 4))));
+    }
+}
+
+// ---- Visible focus ----
+
+TEST_F(HabitsTest, OnlyTheGridWithTheFocusShowsItsCurrentCellInFull) {
+    StringGrid* batch = grid("StringGrid1");
+    StringGrid* density = grid("StringGrid2");
+    density->setFocus();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(GridFocus::looksFocused(density));
+    EXPECT_FALSE(GridFocus::looksFocused(batch));
+    const QColor accent = window->palette().color(QPalette::Active, QPalette::Highlight);
+    EXPECT_EQ(density->palette().color(QPalette::Active, QPalette::Highlight), accent);
+    EXPECT_NE(batch->palette().color(QPalette::Active, QPalette::Highlight), accent);
+    batch->setFocus();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(GridFocus::looksFocused(batch));
+    EXPECT_FALSE(GridFocus::looksFocused(density));
+}
+
+TEST_F(HabitsTest, TheGridKeepsItsFullLookWhileItsCellIsEdited) {
+    StringGrid* batch = grid("StringGrid1");
+    typeIntoCell(batch, 1, 1, "15");
+    batch->setFocus();
+    batch->setCurrentIndex(batch->model()->index(1, 1));
+    batch->edit(batch->currentIndex());
+    QCoreApplication::processEvents();
+    ASSERT_NE(QApplication::focusWidget(), batch);
+    EXPECT_TRUE(GridFocus::looksFocused(batch));
+}
+
+// ---- The decimal separator ----
+
+TEST(SeparatorHintWindow, PointLocaleBoxAddsTheHintAndKeepsTheFaultyCell) {
+    FakeDialogs dialogs;
+    TForm1 window(&dialogs, '.');
+    window.openProject(example("demo.ini"));
+    window.РасчитатьClick();
+    ASSERT_EQ(dialogs.errors.size(), 1u);
+    const QStringList lines = dialogs.errors[0].split('\n');
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_EQ(lines[0], "'0,62' is not a valid floating point value");
+    EXPECT_EQ(lines[1],
+              "Десятичный разделитель этой системы — точка, а проект записан с "
+              "запятой. Такой проект читает kalmeno-calc --decimal-separator ,");
+    auto* flow = window.findChild<StringGrid*>("StringGrid4");
+    EXPECT_EQ(flow->currentIndex().column(), 1);
+    EXPECT_EQ(flow->currentIndex().row(), 1);
+}
+
+TEST(SeparatorHintCommandLine, PrintsTheHintAfterTheError) {
+    QProcess calc;
+    calc.start(KALMENO_CALC_BINARY, {example("demo.ini"), "--decimal-separator", "."});
+    ASSERT_TRUE(calc.waitForFinished(60000));
+    EXPECT_EQ(calc.exitCode(), 1);
+    EXPECT_TRUE(
+        calc.readAllStandardOutput().contains("Error: '0,62' is not a valid floating point value"));
+    EXPECT_EQ(QString::fromUtf8(calc.readAllStandardError()),
+              "Десятичный разделитель этой системы — точка, а проект записан с запятой. Такой "
+              "проект читает kalmeno-calc --decimal-separator ,\n");
+}
+
+}  // namespace
+
+#include "desktophabits_test.moc"
