@@ -2,14 +2,15 @@
 
 #include <QBuffer>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QPdfWriter>
-#include <QSaveFile>
 #include <QTextDocument>
 #include <QTextDocumentWriter>
 
 #include <new>
 
+#include "project/atomicfile.h"
 #include "report/writers.h"
 
 namespace reportexport {
@@ -37,12 +38,8 @@ const FormatInfo& infoOf(Format format) {
     return kFormats[0];
 }
 
-bool writeBytes(QSaveFile& file, const QByteArray& bytes) {
-    return file.write(bytes) == bytes.size();
-}
-
-// Qt's ODF and PDF writers close the device they write to, which a QSaveFile
-// refuses; they write into memory first.
+// Every format is made in memory first, then written as the project is
+// saved (atomically, links, permissions, ACL).
 QByteArray odtBytes(const QTextDocument& document) {
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
@@ -124,16 +121,11 @@ QString writeReport(const QTextDocument& document, const std::vector<report::Ent
     if (content.isEmpty()) {
         return failure(path, QString::fromUtf8("документ не удалось преобразовать"));
     }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        return failure(path, file.errorString());
-    }
-    if (!writeBytes(file, content)) {
-        file.cancelWriting();
-        return failure(path, file.errorString());
-    }
-    if (!file.commit()) {
-        return failure(path, file.errorString());
+    try {
+        project::writeFileAtomically(QFile::encodeName(path).toStdString(),
+                                     std::string_view(content.constData(), content.size()));
+    } catch (const project::SaveError& error) {
+        return failure(path, QString::fromStdString(error.reason()));
     }
     return {};
 }
