@@ -230,7 +230,8 @@ bool isTemporaryOf(const std::string& name, const std::string& entry) {
 // A save holds the lock until it ends (a crash lets it go), which tells the
 // cleaner of leftovers that the file is in use. The cleaner takes the lock
 // before it removes a file, so a file that a cleaner removed between this
-// save's create and lock is no longer under its name: the save takes another.
+// save's create and lock is no longer under its name, or still locked by the
+// cleaner: the save takes another name.
 struct Temporary {
     FileDescriptor fd;
     std::string name;
@@ -254,10 +255,15 @@ Temporary createTemporary(const Destination& destination, const std::string& pat
         if (temporary.fd.get() < 0) {
             refuse(path, errno);
         }
-        while (::flock(temporary.fd.get(), LOCK_EX) != 0 && errno == EINTR) {
-        }
-        if (namesFile(destination.folder.get(), temporary.name, temporary.fd.get())) {
+        const bool locked = ::flock(temporary.fd.get(), LOCK_EX | LOCK_NB) == 0;
+        const bool named = namesFile(destination.folder.get(), temporary.name, temporary.fd.get());
+        if (locked && named) {
             return temporary;
+        }
+        // A cleaner is removing it, or someone else holds it open and locked
+        // (a new file may be readable by others): never wait for them.
+        if (named) {
+            ::unlinkat(destination.folder.get(), temporary.name.c_str(), 0);
         }
     }
     refuse(path, EEXIST);
