@@ -1,7 +1,9 @@
 #include "app/cyclechartwindow.h"
 
+#include <QBuffer>
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QImage>
@@ -9,7 +11,6 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QScrollArea>
 #include <QStackedWidget>
 #include <QSvgRenderer>
@@ -20,6 +21,7 @@
 
 #include "app/dialogs.h"
 #include "app/filedialogs.h"
+#include "project/atomicfile.h"
 #include "results/cyclechart.h"
 #include "results/summarycsv.h"
 #include "results/summarytext.h"
@@ -210,6 +212,13 @@ void CycleChartWindow::fillChart() {
     look.background = colors.color(QPalette::Window).name().toStdString();
     look.text = colors.color(QPalette::WindowText).name().toStdString();
     look.grid = colors.color(QPalette::Mid).name().toStdString();
+    if (const auto refusal = results::chartRefusal(*run_->results, decimalSeparator_)) {
+        chart_->setPixmap(QPixmap());
+        chart_->setWordWrap(true);
+        chart_->setText(qs(*refusal));
+        chart_->adjustSize();
+        return;
+    }
     const QByteArray svg =
         QByteArray::fromStdString(results::cycleChartSvg(*run_->results, decimalSeparator_, look));
     chart_->setPixmap(renderSvg(svg, 1, devicePixelRatioF()));
@@ -329,29 +338,33 @@ void CycleChartWindow::save() {
     }
 }
 
-// The old file stays until the new content is complete.
+// The old file stays until the new content is complete; the file is
+// written as the project is saved (links, permissions, ACL).
 QString CycleChartWindow::writeFile(const QString& path, const QString& suffix) const {
     const auto failure = [&](const QString& reason) {
         return QStringLiteral("Не удалось сохранить в файл \"%1\": %2")
             .arg(QDir::toNativeSeparators(path), reason);
     };
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        return failure(file.errorString());
+    const bool chart = suffix == QStringLiteral("png") || suffix == QStringLiteral("svg");
+    if (const auto refusal = results::chartRefusal(*run_->results, decimalSeparator_);
+        chart && refusal) {
+        return failure(qs(*refusal));
     }
-    bool written = false;
+    QByteArray bytes;
     if (suffix == QStringLiteral("png")) {
-        written = chartImage().save(&file, "PNG");
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        if (!chartImage().save(&buffer, "PNG")) {
+            return failure(QStringLiteral("изображение не удалось построить"));
+        }
     } else {
-        const QByteArray bytes = suffix == QStringLiteral("svg") ? chartSvg() : summaryCsv();
-        written = file.write(bytes) == bytes.size();
+        bytes = suffix == QStringLiteral("svg") ? chartSvg() : summaryCsv();
     }
-    if (!written) {
-        file.cancelWriting();
-        return failure(file.errorString());
-    }
-    if (!file.commit()) {
-        return failure(file.errorString());
+    try {
+        project::writeFileAtomically(QFile::encodeName(path).toStdString(),
+                                     std::string_view(bytes.constData(), bytes.size()));
+    } catch (const project::SaveError& error) {
+        return failure(QString::fromStdString(error.reason()));
     }
     return QString();
 }

@@ -1,11 +1,12 @@
 #include "app/reportexport.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <new>
 
+#include "project/atomicfile.h"
 #include "report/writers.h"
 #include "reportdoc/pageddocument.h"
 
@@ -32,10 +33,6 @@ const FormatInfo& infoOf(Format format) {
         }
     }
     return kFormats[0];
-}
-
-bool writeBytes(QSaveFile& file, const QByteArray& bytes) {
-    return file.write(bytes) == bytes.size();
 }
 
 QByteArray contentOf(const std::vector<report::Entry>& entries, Format format) {
@@ -98,16 +95,11 @@ QString writeReport(const std::vector<report::Entry>& entries, const QString& pa
     if (content.isEmpty()) {
         return failure(path, QString::fromUtf8("документ не удалось преобразовать"));
     }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        return failure(path, file.errorString());
-    }
-    if (!writeBytes(file, content)) {
-        file.cancelWriting();
-        return failure(path, file.errorString());
-    }
-    if (!file.commit()) {
-        return failure(path, file.errorString());
+    try {
+        project::writeFileAtomically(QFile::encodeName(path).toStdString(),
+                                     std::string_view(content.constData(), content.size()));
+    } catch (const project::SaveError& error) {
+        return failure(path, QString::fromStdString(error.reason()));
     }
     return {};
 }

@@ -60,6 +60,10 @@ bool writeChart(const std::string& path, const std::optional<results::CycleResul
     } catch (const project::SaveError& error) {
         std::fprintf(stderr, "kalmeno-calc: %s\n", error.what());
         return false;
+    } catch (const results::ChartError& error) {
+        std::fprintf(stderr, "kalmeno-calc: no chart written to '%s': %s\n", path.c_str(),
+                     error.what());
+        return false;
     }
     return true;
 }

@@ -15,6 +15,12 @@ namespace fuzz {
 // unchanged; a value written reads back.
 std::string checkProjectBytes(std::string_view bytes);
 
+// Save, open, save again: an arbitrary form saved into an arbitrary existing
+// file (or none) saves without a fault, leaves no temporary file, opens as
+// the form it saved (line breaks read as blanks), and saving the opened form
+// writes the same bytes again.
+std::string checkRoundTripBytes(std::string_view bytes);
+
 // Text to number and number to text, in both directions: any text either
 // reads as a finite number or is refused, and a printed number reads back to
 // the value printed.

@@ -7,6 +7,7 @@
 #include "fuzz/checks.h"
 #include "project/inifile.h"
 #include "project/projectfile.h"
+#include "project/projectreader.h"
 
 namespace fuzz {
 
@@ -81,6 +82,11 @@ Loaded load(std::string_view bytes) {
     form::Form form;
     try {
         project::loadProject(form, file.path());
+    } catch (const project::ReadError& error) {
+        if (error.reason() == project::kNotAProjectFile) {
+            return {"not a project file", {}};
+        }
+        return {{}, std::string("loading threw: ") + error.what()};
     } catch (const std::exception& error) {
         return {{}, std::string("loading threw: ") + error.what()};
     }

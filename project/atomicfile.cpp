@@ -1,15 +1,32 @@
-// Reading a project file whole and replacing it atomically.
+// Reading a project file whole and replacing a file atomically.
+//
+// How a save finds the file it replaces, so that no one else can redirect it:
+// the path is opened for writing, as any program writing it would, so the
+// system alone decides whether a symbolic link may be followed (its
+// protected_symlinks rule included) and whether this user may write the
+// file. The folder of the file that open reached is then opened and held,
+// and the save checks that the file's name in that folder still names the
+// very file it opened. From there on every step (the temporary file, its
+// rename over the file) goes through the held folder, never through the path
+// again, so flipping a link or a folder after the check changes nothing.
 #include "project/atomicfile.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
+#include <sys/random.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <array>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "project/projectreader.h"
 
@@ -17,16 +34,29 @@ namespace project {
 
 namespace {
 
+constexpr std::string_view kTemporarySuffix = ".kalmeno-save";
+constexpr std::size_t kUniqueLength = 6;
+constexpr std::string_view kUniqueLetters =
+    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+constexpr const char* kAccessAcl = "system.posix_acl_access";
+
+[[noreturn]] void refuseBecause(const std::string& path, const std::string& reason) {
+    throw SaveError(path, reason);
+}
+
 [[noreturn]] void refuse(const std::string& path, int error) {
-    throw SaveError("Cannot create file \"" + path + "\". " + std::strerror(error));
+    refuseBecause(path, std::strerror(error));
 }
 
 // Closes the descriptor when it goes out of scope.
 class FileDescriptor {
 public:
-    explicit FileDescriptor(int fd) : fd_(fd) {}
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
+    explicit FileDescriptor(int fd = -1) : fd_(fd) {}
+    FileDescriptor(FileDescriptor&& other) noexcept : fd_(other.fd_) { other.fd_ = -1; }
+    FileDescriptor& operator=(FileDescriptor&& other) noexcept {
+        std::swap(fd_, other.fd_);
+        return *this;
+    }
     ~FileDescriptor() {
         if (fd_ >= 0) {
             ::close(fd_);
@@ -44,24 +74,6 @@ private:
     int fd_;
 };
 
-// Removes the temporary file unless the rename has taken it.
-class TemporaryFile {
-public:
-    explicit TemporaryFile(std::string path) : path_(std::move(path)) {}
-    TemporaryFile(const TemporaryFile&) = delete;
-    TemporaryFile& operator=(const TemporaryFile&) = delete;
-    ~TemporaryFile() {
-        if (!path_.empty()) {
-            ::unlink(path_.c_str());
-        }
-    }
-    const std::string& path() const { return path_; }
-    void release() { path_.clear(); }
-
-private:
-    std::string path_;
-};
-
 std::string folderOf(const std::string& path) {
     const auto slash = path.rfind('/');
     if (slash == std::string::npos) {
@@ -75,57 +87,350 @@ std::string nameOf(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-// A symbolic link stays a link: the file it points to gets the new content,
-// also when that file does not exist yet (a dangling link). Links to links
-// are followed as the system does, up to its own limit.
-std::string linkTarget(const std::string& path) {
-    std::string current = path;
-    for (int hops = 0; hops < 40; ++hops) {
-        struct stat status {};
-        if (::lstat(current.c_str(), &status) != 0 || !S_ISLNK(status.st_mode)) {
-            return current;
-        }
-        char target[PATH_MAX];
-        const ssize_t length = ::readlink(current.c_str(), target, sizeof target);
-        if (length <= 0 || static_cast<std::size_t>(length) == sizeof target) {
-            refuse(path, length < 0 ? errno : ENAMETOOLONG);
-        }
-        std::string next(target, static_cast<std::size_t>(length));
-        current = next.front() == '/' ? next : folderOf(current) + "/" + next;
-    }
-    refuse(path, ELOOP);
+bool sameFile(const struct stat& a, const struct stat& b) {
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
-// Created exclusively and never through a link, with the old file's
-// permission bits from the start (a new file: 0666, which the umask narrows
-// as for any new file), so the content is never readable by more users than
-// the old file is. A leftover of an interrupted save is removed first.
-int createTemporary(const std::string& name, mode_t mode) {
-    const int flags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
-    int fd = ::open(name.c_str(), flags, mode);
-    if (fd < 0 && errno == EEXIST && ::unlink(name.c_str()) == 0) {
-        fd = ::open(name.c_str(), flags, mode);
+// Whether `name` in `folder` is the file open as `fd`.
+bool namesFile(int folder, const std::string& name, int fd) {
+    struct stat named {};
+    struct stat opened {};
+    return ::fstatat(folder, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+           ::fstat(fd, &opened) == 0 && sameFile(named, opened);
+}
+
+// The file a save replaces: its folder, held open, and its name there; the
+// old file itself, open for writing, when there is one.
+struct Destination {
+    FileDescriptor folder;
+    std::string name;
+    FileDescriptor old;
+    struct stat oldStatus {};
+    bool createdHere = false;  // an empty file made where a dangling link points
+};
+
+// Where the system put the file open as `fd`: its path as the kernel keeps
+// it, or, without /proc, the path resolved.
+std::string locationOf(int fd, const std::string& path) {
+    std::array<char, PATH_MAX> buffer{};
+    const std::string link = "/proc/self/fd/" + std::to_string(fd);
+    const ssize_t length = ::readlink(link.c_str(), buffer.data(), buffer.size());
+    if (length > 0 && static_cast<std::size_t>(length) < buffer.size()) {
+        return std::string(buffer.data(), static_cast<std::size_t>(length));
+    }
+    char* resolved = ::realpath(path.c_str(), nullptr);
+    if (resolved == nullptr) {
+        refuse(path, errno);
+    }
+    std::string result(resolved);
+    std::free(resolved);
+    return result;
+}
+
+FileDescriptor openFolder(const std::string& folder, const std::string& path) {
+    FileDescriptor fd(::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    if (fd.get() < 0) {
+        refuse(path, errno);
     }
     return fd;
 }
 
-// The copy takes the old file's permission bits and, where allowed, its
-// owner and group.
-bool copyPermissions(int fd, const struct stat& old) {
+// A name that names no file yet: the new file goes into the folder the path
+// names. Whatever appears under the name before the rename is replaced, never
+// followed.
+Destination newFile(const std::string& path) {
+    Destination destination;
+    destination.folder = openFolder(folderOf(path), path);
+    destination.name = nameOf(path);
+    return destination;
+}
+
+bool isLink(const std::string& path) {
+    struct stat status {};
+    return ::lstat(path.c_str(), &status) == 0 && S_ISLNK(status.st_mode);
+}
+
+// Special files are refused before they are opened: opening a device or a
+// FIFO for writing may itself do something.
+void refuseSpecialFile(const std::string& path) {
+    struct stat status {};
+    if (::stat(path.c_str(), &status) == 0 && !S_ISREG(status.st_mode)) {
+        refuse(path, S_ISDIR(status.st_mode) ? EISDIR : EINVAL);
+    }
+}
+
+Destination destinationOf(const std::string& path) {
+    refuseSpecialFile(path);
+    constexpr int kForWriting = O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+    Destination destination;
+    destination.old = FileDescriptor(::open(path.c_str(), kForWriting));
+    if (destination.old.get() < 0 && errno == ENOENT) {
+        if (!isLink(path)) {
+            return newFile(path);
+        }
+        // A dangling link: only creating its target tells whether the system
+        // lets this user write through it.
+        destination.old = FileDescriptor(::open(path.c_str(), kForWriting | O_CREAT, 0666));
+        destination.createdHere = destination.old.get() >= 0;
+    }
+    if (destination.old.get() < 0) {
+        refuse(path, errno);
+    }
+    if (::fstat(destination.old.get(), &destination.oldStatus) != 0) {
+        refuse(path, errno);
+    }
+    if (!S_ISREG(destination.oldStatus.st_mode)) {
+        refuse(path, EINVAL);
+    }
+    const std::string location = locationOf(destination.old.get(), path);
+    destination.folder = openFolder(folderOf(location), path);
+    destination.name = nameOf(location);
+    if (!namesFile(destination.folder.get(), destination.name, destination.old.get())) {
+        refuseBecause(path, "The file was moved or replaced during the save");
+    }
+    return destination;
+}
+
+std::string uniqueText() {
+    std::array<unsigned char, kUniqueLength> random{};
+    if (::getrandom(random.data(), random.size(), 0) != static_cast<ssize_t>(random.size())) {
+        for (unsigned char& byte : random) {
+            byte = static_cast<unsigned char>(std::rand());
+        }
+    }
+    std::string text;
+    for (const unsigned char byte : random) {
+        text += kUniqueLetters[byte % kUniqueLetters.size()];
+    }
+    return text;
+}
+
+std::string temporaryName(const std::string& name, std::string_view unique) {
+    std::string base = name;
+    const std::size_t room = NAME_MAX - kTemporarySuffix.size() - unique.size() - 2;
+    if (base.size() > room) {
+        base.resize(room);  // a long name still saves; the start identifies it
+    }
+    return "." + base + "." + std::string(unique) + std::string(kTemporarySuffix);
+}
+
+// Whether `entry` is a temporary file of a save of `name`.
+bool isTemporaryOf(const std::string& name, const std::string& entry) {
+    const std::string pattern = temporaryName(name, std::string(kUniqueLength, 'x'));
+    const std::size_t uniqueAt = pattern.size() - kTemporarySuffix.size() - kUniqueLength;
+    if (entry.size() != pattern.size() || entry.compare(0, uniqueAt, pattern, 0, uniqueAt) != 0 ||
+        !entry.ends_with(kTemporarySuffix)) {
+        return false;
+    }
+    const std::string_view unique = std::string_view(entry).substr(uniqueAt, kUniqueLength);
+    return unique.find_first_not_of(kUniqueLetters) == std::string_view::npos;
+}
+
+// The temporary file of this save, named, locked and still under its name.
+// A save holds the lock until it ends (a crash lets it go), which tells the
+// cleaner of leftovers that the file is in use. The cleaner takes the lock
+// before it removes a file, so a file that a cleaner removed between this
+// save's create and lock is no longer under its name, or still locked by the
+// cleaner: the save takes another name.
+struct Temporary {
+    FileDescriptor fd;
+    std::string name;
+};
+
+Temporary createTemporary(const Destination& destination, const std::string& path) {
+    constexpr int kAttempts = 100;
+    constexpr int kFlags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
+    // A file that replaces another starts private and takes the old file's
+    // permissions before any content; a new file gets what the umask allows.
+    const bool replaces = destination.old.get() >= 0 && !destination.createdHere;
+    const mode_t mode = replaces ? 0600 : 0666;
+    for (int attempt = 0; attempt < kAttempts; ++attempt) {
+        Temporary temporary;
+        temporary.name = temporaryName(destination.name, uniqueText());
+        temporary.fd = FileDescriptor(
+            ::openat(destination.folder.get(), temporary.name.c_str(), kFlags, mode));
+        if (temporary.fd.get() < 0 && errno == EEXIST) {
+            continue;
+        }
+        if (temporary.fd.get() < 0) {
+            refuse(path, errno);
+        }
+        const bool locked = ::flock(temporary.fd.get(), LOCK_EX | LOCK_NB) == 0;
+        const bool named = namesFile(destination.folder.get(), temporary.name, temporary.fd.get());
+        if (locked && named) {
+            return temporary;
+        }
+        // A cleaner is removing it, or someone else holds it open and locked
+        // (a new file may be readable by others): never wait for them.
+        if (named) {
+            ::unlinkat(destination.folder.get(), temporary.name.c_str(), 0);
+        }
+    }
+    refuse(path, EEXIST);
+}
+
+// Removes the temporary file unless the rename has taken it.
+class TemporaryRemover {
+public:
+    TemporaryRemover(int folder, const Temporary& temporary)
+        : folder_(folder), temporary_(&temporary) {}
+    TemporaryRemover(const TemporaryRemover&) = delete;
+    TemporaryRemover& operator=(const TemporaryRemover&) = delete;
+    ~TemporaryRemover() {
+        if (temporary_ != nullptr && namesFile(folder_, temporary_->name, temporary_->fd.get())) {
+            ::unlinkat(folder_, temporary_->name.c_str(), 0);
+        }
+    }
+    void release() { temporary_ = nullptr; }
+
+private:
+    int folder_;
+    const Temporary* temporary_;
+};
+
+std::optional<std::string> attribute(int fd, const char* name) {
+    for (int attempt = 0; attempt < 4; ++attempt) {
+        const ssize_t size = ::fgetxattr(fd, name, nullptr, 0);
+        if (size < 0) {
+            return std::nullopt;
+        }
+        std::string value(static_cast<std::size_t>(size), '\0');
+        const ssize_t got = ::fgetxattr(fd, name, value.data(), value.size());
+        if (got >= 0) {
+            value.resize(static_cast<std::size_t>(got));
+            return value;
+        }
+        if (errno != ERANGE) {
+            return std::nullopt;
+        }
+    }
+    return std::nullopt;
+}
+
+// The names of the file's extended attributes that this user can see.
+std::vector<std::string> attributeNames(int fd) {
+    for (int attempt = 0; attempt < 4; ++attempt) {
+        const ssize_t size = ::flistxattr(fd, nullptr, 0);
+        if (size <= 0) {
+            return {};
+        }
+        std::string list(static_cast<std::size_t>(size), '\0');
+        const ssize_t got = ::flistxattr(fd, list.data(), list.size());
+        if (got < 0 && errno == ERANGE) {
+            continue;
+        }
+        std::vector<std::string> names;
+        for (std::size_t at = 0; got > 0 && at < static_cast<std::size_t>(got);) {
+            names.emplace_back(list.c_str() + at);
+            at += names.back().size() + 1;
+        }
+        return names;
+    }
+    return {};
+}
+
+// The access ACL and the user's attributes decide who may do what with the
+// file and what it holds for other programs: a save that cannot keep them is
+// refused. Others (a security label the system gives, trusted attributes) are
+// kept where the system allows it.
+bool mustKeep(const std::string& name) {
+    return name == kAccessAcl || name.starts_with("user.");
+}
+
+// The new file takes the old one's owner where allowed, its permission bits,
+// and then its ACL and extended attributes; an ACL that the new file got from
+// its folder's default, where the old file had none, goes. Setting the ACL
+// also sets the group bits to its mask, as they were.
+void copyAttributes(const Destination& destination, int fd, const std::string& path) {
+    const struct stat& old = destination.oldStatus;
     if (old.st_uid != ::geteuid() || old.st_gid != ::getegid()) {
         [[maybe_unused]] const int ignored = ::fchown(fd, old.st_uid, old.st_gid);
     }
-    return ::fchmod(fd, old.st_mode & 07777) == 0;
+    const std::vector<std::string> names = attributeNames(destination.old.get());
+    if (std::find(names.begin(), names.end(), kAccessAcl) == names.end()) {
+        ::fremovexattr(fd, kAccessAcl);
+    }
+    if (::fchmod(fd, old.st_mode & 07777) != 0) {
+        refuse(path, errno);
+    }
+    for (const std::string& name : names) {
+        const auto value = attribute(destination.old.get(), name.c_str());
+        if (!value) {
+            continue;  // gone meanwhile, or not readable by this user
+        }
+        if (::fsetxattr(fd, name.c_str(), value->data(), value->size(), 0) != 0 && mustKeep(name)) {
+            refuseBecause(path, "Cannot keep the attribute " + name + ": " + std::strerror(errno));
+        }
+    }
 }
 
-void syncFolder(const std::string& folder) {
-    const FileDescriptor fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+void syncFolder(int folder) {
+    const FileDescriptor fd(::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (fd.get() >= 0) {
         ::fsync(fd.get());
     }
 }
 
+// A leftover whose lock can be taken belongs to no running save: its save
+// crashed. It is removed only while locked and still under its name.
+void removeIfStale(int folder, const std::string& entry) {
+    const FileDescriptor fd(
+        ::openat(folder, entry.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    struct stat status {};
+    if (fd.get() < 0 || ::fstat(fd.get(), &status) != 0 || !S_ISREG(status.st_mode) ||
+        ::flock(fd.get(), LOCK_EX | LOCK_NB) != 0) {
+        return;
+    }
+    if (namesFile(folder, entry, fd.get())) {
+        ::unlinkat(folder, entry.c_str(), 0);
+    }
+}
+
+// Leftovers of interrupted saves of the same file.
+void removeLeftovers(int folder, const std::string& name) {
+    const int listed = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    DIR* const entries = listed >= 0 ? ::fdopendir(listed) : nullptr;
+    if (entries == nullptr) {
+        if (listed >= 0) {
+            ::close(listed);
+        }
+        return;
+    }
+    std::vector<std::string> stale;
+    while (const dirent* entry = ::readdir(entries)) {
+        if (isTemporaryOf(name, entry->d_name)) {
+            stale.emplace_back(entry->d_name);
+        }
+    }
+    ::closedir(entries);
+    for (const std::string& entry : stale) {
+        removeIfStale(folder, entry);
+    }
+}
+
+// An empty file made for a dangling link goes again when the save fails.
+class CreatedFileRemover {
+public:
+    explicit CreatedFileRemover(const Destination& destination) : destination_(&destination) {}
+    CreatedFileRemover(const CreatedFileRemover&) = delete;
+    CreatedFileRemover& operator=(const CreatedFileRemover&) = delete;
+    ~CreatedFileRemover() {
+        if (destination_ != nullptr && destination_->createdHere &&
+            namesFile(destination_->folder.get(), destination_->name, destination_->old.get())) {
+            ::unlinkat(destination_->folder.get(), destination_->name.c_str(), 0);
+        }
+    }
+    void release() { destination_ = nullptr; }
+
+private:
+    const Destination* destination_;
+};
+
 }  // namespace
+
+SaveError::SaveError(const std::string& path, std::string reason)
+    : std::runtime_error("Cannot create file \"" + path + "\". " + reason),
+      reason_(std::move(reason)) {}
 
 bool writeAll(int fd, std::string_view bytes) {
     while (!bytes.empty()) {
@@ -144,17 +449,8 @@ bool writeAll(int fd, std::string_view bytes) {
     return true;
 }
 
-// The temporary file of a save of "plant.ini" is ".plant.ini.kalmeno-save"
-// beside it: recognisable as ours, and one name per project file, so that a
-// save interrupted by a crash leaves one file that the next save replaces.
-std::string temporaryNameFor(const std::string& target) {
-    constexpr std::string_view kSuffix = ".kalmeno-save";
-    std::string name = nameOf(target);
-    const std::size_t room = NAME_MAX - kSuffix.size() - 1;
-    if (name.size() > room) {
-        name.resize(room);  // a long name still saves; the start identifies it
-    }
-    return folderOf(target) + "/." + name + std::string(kSuffix);
+std::string temporaryNameFor(const std::string& target, std::string_view unique) {
+    return folderOf(target) + "/" + temporaryName(nameOf(target), unique);
 }
 
 std::optional<std::string> readExistingFile(const std::string& path) {
@@ -164,37 +460,37 @@ std::optional<std::string> readExistingFile(const std::string& path) {
         if (error.missing()) {
             return std::nullopt;
         }
-        throw SaveError("Cannot create file \"" + path + "\". " + error.reason());
+        throw SaveError(path, error.reason());
     }
 }
 
+// The content goes in last, when the file already has the old one's
+// permissions and ACL, so it is never readable by more users than the old
+// file is.
 void writeFileAtomically(const std::string& path, std::string_view bytes) {
-    const std::string target = linkTarget(path);
-    struct stat old {};
-    const bool exists = ::stat(target.c_str(), &old) == 0;
-    if (exists && !S_ISREG(old.st_mode)) {
-        refuse(path, S_ISDIR(old.st_mode) ? EISDIR : EINVAL);
+    const Destination destination = destinationOf(path);
+    CreatedFileRemover createdFile(destination);
+    const int folder = destination.folder.get();
+    Temporary temporary = createTemporary(destination, path);
+    TemporaryRemover remover(folder, temporary);
+    if (destination.old.get() >= 0 && !destination.createdHere) {
+        copyAttributes(destination, temporary.fd.get(), path);
     }
-    // The rename would replace a read-only file in a writable folder.
-    if (exists && ::access(target.c_str(), W_OK) != 0) {
+    if (!writeAll(temporary.fd.get(), bytes) || ::fsync(temporary.fd.get()) != 0) {
         refuse(path, errno);
     }
-    const std::string folder = folderOf(target);
-    const std::string temporaryName = temporaryNameFor(target);
-    FileDescriptor fd(createTemporary(temporaryName, exists ? old.st_mode & 0777 : 0666));
-    if (fd.get() < 0) {
+    if (::renameat(folder, temporary.name.c_str(), folder, destination.name.c_str()) != 0) {
         refuse(path, errno);
     }
-    TemporaryFile temporary(temporaryName);
-    if (!writeAll(fd.get(), bytes) || (exists && !copyPermissions(fd.get(), old)) ||
-        ::fsync(fd.get()) != 0 || fd.close() != 0) {
-        refuse(path, errno);
-    }
-    if (::rename(temporary.path().c_str(), target.c_str()) != 0) {
-        refuse(path, errno);
-    }
-    temporary.release();
+    remover.release();
+    createdFile.release();
+    // The lock goes with the descriptor only after the rename, so a cleaner
+    // never finds this save's file unlocked under a temporary name; the
+    // content is on the disk already (fsync), so a late close has nothing to
+    // report.
+    temporary.fd = FileDescriptor();
     syncFolder(folder);
+    removeLeftovers(folder, destination.name);
 }
 
 }  // namespace project

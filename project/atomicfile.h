@@ -7,18 +7,26 @@
 
 namespace project {
 
-// Writes `bytes` to `path` atomically: a temporary file in the same folder,
-// then a rename over the old file, keeping its permissions. On failure the
-// old file is untouched and SaveError names the file.
+// Writes `bytes` to `path` atomically: a temporary file of this save's own in
+// the folder of the file, then a rename over the old file, keeping its owner,
+// permissions, ACL and extended attributes. A symbolic link is written
+// through only where the system lets this user open it for writing. On
+// failure the old file is untouched and SaveError names the file.
+// what() is "Cannot create file \"PATH\". REASON".
 class SaveError : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    SaveError(const std::string& path, std::string reason);
+    const std::string& reason() const { return reason_; }
+
+private:
+    std::string reason_;
 };
 void writeFileAtomically(const std::string& path, std::string_view bytes);
 
-// The temporary file a save of `target` writes first: ".NAME.kalmeno-save"
-// beside it, one per project file, so that the next save replaces a leftover.
-std::string temporaryNameFor(const std::string& target);
+// The temporary file of a save of `target`: ".NAME.UNIQUE.kalmeno-save"
+// beside it, NAME shortened where the whole would pass the longest file
+// name. UNIQUE is six letters and digits of the save's own.
+std::string temporaryNameFor(const std::string& target, std::string_view unique);
 
 // The whole content of a regular file; nothing when it does not exist.
 // Throws SaveError naming the file when it exists but cannot be read (a save

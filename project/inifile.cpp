@@ -12,6 +12,9 @@ namespace project {
 namespace {
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+constexpr std::string_view kUtf16LittleEndianMark = "\xFF\xFE";
+constexpr std::string_view kUtf16BigEndianMark = "\xFE\xFF";
+constexpr char32_t kReplacementCharacter = 0xFFFD;
 constexpr std::string_view kBlanks = " \t\v\f";
 
 std::string_view trimmed(std::string_view text) {
@@ -182,7 +185,46 @@ std::string decoded(std::string_view bytes) {
     return isValidUtf8(bytes) ? std::string(bytes) : cp1251ToUtf8(bytes);
 }
 
+char16_t unitAt(std::string_view bytes, std::size_t at, bool bigEndian) {
+    const auto first = static_cast<unsigned char>(bytes[at]);
+    const auto second = static_cast<unsigned char>(bytes[at + 1]);
+    return static_cast<char16_t>(bigEndian ? (first << 8) | second : (second << 8) | first);
+}
+
+bool isHighSurrogate(char16_t unit) {
+    return unit >= 0xD800 && unit <= 0xDBFF;
+}
+
+bool isLowSurrogate(char16_t unit) {
+    return unit >= 0xDC00 && unit <= 0xDFFF;
+}
+
 }  // namespace
+
+// A lone surrogate or a last odd byte becomes U+FFFD, as a text editor
+// shows it.
+std::string utf16ToUtf8(std::string_view bytes, bool bigEndian) {
+    std::string out;
+    out.reserve(bytes.size() * 3 / 2);
+    std::size_t at = 0;
+    for (; at + 1 < bytes.size(); at += 2) {
+        const char16_t unit = unitAt(bytes, at, bigEndian);
+        if (isHighSurrogate(unit) && at + 3 < bytes.size() &&
+            isLowSurrogate(unitAt(bytes, at + 2, bigEndian))) {
+            const char16_t low = unitAt(bytes, at + 2, bigEndian);
+            text::appendUtf8(out, 0x10000 + ((char32_t{unit} - 0xD800) << 10) + (low - 0xDC00));
+            at += 2;
+        } else if (isHighSurrogate(unit) || isLowSurrogate(unit)) {
+            text::appendUtf8(out, kReplacementCharacter);
+        } else {
+            text::appendUtf8(out, unit);
+        }
+    }
+    if (at < bytes.size()) {
+        text::appendUtf8(out, kReplacementCharacter);
+    }
+    return out;
+}
 
 bool isValidUtf8(std::string_view bytes) {
     for (std::size_t pos = 0; pos < bytes.size();) {
@@ -209,8 +251,17 @@ std::string cp1251ToUtf8(std::string_view bytes) {
     return out;
 }
 
+// A file with a UTF-16 byte order mark is read as UTF-16, as the Windows
+// profile functions read it, and written back as UTF-8 with its mark.
 IniFile IniFile::fromBytes(std::string_view bytes) {
     IniFile file;
+    const bool littleEndian = bytes.starts_with(kUtf16LittleEndianMark);
+    if (littleEndian || bytes.starts_with(kUtf16BigEndianMark)) {
+        file.byteOrderMark_ = true;
+        file.text_ = utf16ToUtf8(bytes.substr(kUtf16LittleEndianMark.size()), !littleEndian);
+        file.parse();
+        return file;
+    }
     if (bytes.starts_with(kByteOrderMark)) {
         file.byteOrderMark_ = true;
         bytes.remove_prefix(kByteOrderMark.size());
@@ -413,6 +464,10 @@ bool IniFile::ReadBool(std::string_view section, std::string_view key, bool defa
     }
     const auto value = parseInteger(valueOfLine(*line));
     return value ? *value != 0 : defaultValue;
+}
+
+bool IniFile::SectionExists(std::string_view section) const {
+    return findSection(folded(section)) != kNone;
 }
 
 std::uint32_t IniFile::sectionForWrite(std::string_view section) {

@@ -37,13 +37,17 @@ public:
     // default.
     bool ReadBool(std::string_view section, std::string_view key, bool defaultValue) const;
 
+    // Whether the file has a section of that name, with keys or without.
+    bool SectionExists(std::string_view section) const;
+
     // Updates the key in place, or appends it to the end of its section, or
     // appends a new section to the end of the file.
     void WriteString(std::string_view section, std::string_view key, std::string_view value);
     void WriteInteger(std::string_view section, std::string_view key, int value);
     void WriteBool(std::string_view section, std::string_view key, bool value);
 
-    // UTF-8, with the byte order mark when the file had one.
+    // UTF-8, with the byte order mark when the file had one (a UTF-16 file's
+    // mark included).
     std::string toBytes() const;
 
 private:
@@ -111,9 +115,10 @@ private:
     std::map<std::size_t, std::pair<std::size_t, std::string>> replaced_;  // begin -> end, line
 };
 
-// Text decoding of INI files: UTF-8 when the bytes are valid UTF-8, code page
-// 1251 otherwise.
+// Text decoding of INI files: UTF-16 after its byte order mark, else UTF-8
+// when the bytes are valid UTF-8, code page 1251 otherwise.
 bool isValidUtf8(std::string_view bytes);
 std::string cp1251ToUtf8(std::string_view bytes);
+std::string utf16ToUtf8(std::string_view bytes, bool bigEndian);
 
 }  // namespace project

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <iterator>
+#include <string>
 #include <string_view>
 
 #include "project/inifile.h"
@@ -145,6 +147,27 @@ void clearBeyondStatedCounts(const IniFile& ini, Form& form) {
     }
 }
 
+constexpr std::string_view kOtherSections[] = {"Step1", "Step3", "Capacity", "App", kHeat, kCool};
+
+// A file with none of the project's sections is another kind of file (or a
+// project in an encoding that it was not read in): opening it would silently
+// keep the window's values.
+bool holdsAProjectSection(const IniFile& ini) {
+    const auto holds = [&ini](std::string_view section) { return ini.SectionExists(section); };
+    return std::any_of(std::begin(kProductGrids), std::end(kProductGrids),
+                       [&](const GridSection& grid) { return holds(grid.section); }) ||
+           std::any_of(std::begin(kOtherSections), std::end(kOtherSections), holds);
+}
+
+// The save writes nothing that its own open would refuse.
+void refuseTooLarge(const std::string& path, const std::string& bytes) {
+    if (bytes.size() > kProjectFileLimit) {
+        throw SaveError(path, "File too large: the project takes " + std::to_string(bytes.size()) +
+                                  " bytes, and a project file holds at most " +
+                                  kProjectFileLimitText + " so that it can be opened again");
+    }
+}
+
 }  // namespace
 
 std::string withIniSuffix(const std::string& fileName) {
@@ -169,13 +192,18 @@ void saveProject(const form::Form& form, const std::string& path) {
     writeGrid(ini, form, kApparatus);
     writeRows(ini, kHeat, form, form.rowListHeat);
     writeRows(ini, kCool, form, form.rowListCool);
-    writeFileAtomically(path, ini.toBytes());
+    const std::string bytes = ini.toBytes();
+    refuseTooLarge(path, bytes);
+    writeFileAtomically(path, bytes);
 }
 
 void loadProject(form::Form& form, const std::string& path) {
     // Read and parsed whole before the form changes, so a file that cannot be
     // read leaves the form as it was.
     const IniFile ini = IniFile::fromBytes(readProjectFile(path));
+    if (!holdsAProjectSection(ini)) {
+        throw ReadError(path, kNotAProjectFile, false);
+    }
     readCounts(ini, form);
     clearBeyondStatedCounts(ini, form);
     for (const GridSection& grid : kLoadOrder) {

@@ -7,18 +7,25 @@
 
 namespace project {
 
+// The reason of the ReadError for a file with none of the project's sections.
+inline constexpr const char* kNotAProjectFile =
+    "Файл не является файлом проекта: в нем нет ни одного из разделов проекта "
+    "([Step1], [BatchSize] и других)";
+
 // "plant" -> "plant.ini"; a name already ending in ".ini" (any case) stays.
 std::string withIniSuffix(const std::string& fileName);
 
 // Saves the form into the project file at `path` (merged into the file that
-// is there, atomically). Throws SaveError naming the file.
+// is there, atomically). Throws SaveError naming the file, also for a
+// project larger than kProjectFileLimit, which the open would refuse.
 void saveProject(const form::Form& form, const std::string& path);
 
 // Opens the project file at `path` into the form: a section, key or value
-// that is missing or unreadable keeps the form's current content, and an
-// empty file or one without INI content changes nothing. A file that cannot
-// be read at all (missing, a folder, a special file, no permission, larger
-// than kProjectFileLimit) throws ReadError and leaves the form untouched.
+// that is missing or unreadable keeps the form's current content. A file
+// that cannot be read at all (missing, a folder, a special file, no
+// permission, larger than kProjectFileLimit) or that holds none of the
+// project's sections (empty, random bytes, another program's file) throws
+// ReadError and leaves the form untouched.
 void loadProject(form::Form& form, const std::string& path);
 
 }  // namespace project

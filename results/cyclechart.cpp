@@ -274,10 +274,34 @@ private:
     double height_ = 0;
 };
 
+bool drawable(long double seconds) {
+    return std::isfinite(seconds) && std::fabs(seconds) <= kLongestChartHours * kSecondsPerHour;
+}
+
+bool drawable(const ProductCycle& cycle) {
+    return drawable(cycle.totalSeconds()) && std::all_of(cycle.seconds.begin(), cycle.seconds.end(),
+                                                         [](long double s) { return drawable(s); });
+}
+
 }  // namespace
+
+std::optional<std::string> chartRefusal(const CycleResults& results, char decimalSeparator) {
+    for (const ProductCycle& cycle : results.products) {
+        if (!drawable(cycle)) {
+            return "Диаграмма цикла не построена: цикл продукта №" + std::to_string(cycle.number) +
+                   " длится " + numbers::numberToText(cycle.cycleHours, decimalSeparator) +
+                   " ч, а диаграмма показывает циклы не длиннее " +
+                   numbers::numberToText(kLongestChartHours, decimalSeparator) + " ч.";
+        }
+    }
+    return std::nullopt;
+}
 
 std::string cycleChartSvg(const CycleResults& results, char decimalSeparator,
                           const ChartColors& colors) {
+    if (const auto refusal = chartRefusal(results, decimalSeparator)) {
+        throw ChartError(*refusal);
+    }
     return SvgWriter(results, decimalSeparator, colors).write();
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+#include <stdexcept>
 #include <string>
 
 #include "results/cycleresults.h"
@@ -12,6 +14,22 @@ struct ChartColors {
     std::string background = "#ffffff";
     std::string text = "#000000";
     std::string grid = "#b0b0b0";
+};
+
+// The longest cycle the chart draws: its time axis and every coordinate
+// stay finite numbers up to this many hours.
+inline constexpr long double kLongestChartHours = 1e300L;
+
+// Why the chart of these results cannot be drawn (a cycle longer than
+// kLongestChartHours, or a duration that is no number), in Russian for the
+// user; nothing when it can.
+std::optional<std::string> chartRefusal(const CycleResults& results, char decimalSeparator);
+
+// What cycleChartSvg throws for results that chartRefusal refuses: never a
+// chart with coordinates that are no numbers.
+class ChartError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
 };
 
 // The batch-cycle chart as SVG: one horizontal bar per product, split into

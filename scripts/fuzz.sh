@@ -10,7 +10,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 seconds=${KALMENO_FUZZ_SECONDS:-60}
-targets=(ini numbers calculate)
+targets=(ini numbers calculate roundtrip)
 build=build/fuzz
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_CXX_COMPILER=clang++-14 -DKALMENO_FUZZ=ON \

@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -89,33 +90,39 @@ protected:
     std::string plant;
 };
 
-TEST(TemporaryName, IsTheProjectNameHiddenBesideIt) {
-    EXPECT_EQ(temporaryNameFor("/home/a/plant.ini"), "/home/a/.plant.ini.kalmeno-save");
-    EXPECT_EQ(temporaryNameFor("plant.ini"), "./.plant.ini.kalmeno-save");
-    EXPECT_EQ(temporaryNameFor("/Завод.ini"), "//.Завод.ini.kalmeno-save");
+TEST(TemporaryName, IsTheProjectNameHiddenBesideItWithTheSavesOwnPart) {
+    EXPECT_EQ(temporaryNameFor("/home/a/plant.ini", "Ab12cd"),
+              "/home/a/.plant.ini.Ab12cd.kalmeno-save");
+    EXPECT_EQ(temporaryNameFor("plant.ini", "Ab12cd"), "./.plant.ini.Ab12cd.kalmeno-save");
+    EXPECT_EQ(temporaryNameFor("/Завод.ini", "Ab12cd"), "//.Завод.ini.Ab12cd.kalmeno-save");
     const std::string longest(NAME_MAX, 'p');
-    const std::string name = fs::path(temporaryNameFor("/x/" + longest)).filename().string();
+    const std::string name =
+        fs::path(temporaryNameFor("/x/" + longest, "Ab12cd")).filename().string();
     EXPECT_EQ(name.size(), std::size_t{NAME_MAX});
-    EXPECT_THAT(name, testing::EndsWith(".kalmeno-save"));
+    EXPECT_THAT(name, testing::EndsWith(".Ab12cd.kalmeno-save"));
 }
 
-// The content must never sit in a file more readable than the old one, not
-// even before the old file's mode is copied over.
-TEST_F(AtomicSave, TheTemporaryFileHasTheOldModeBeforeTheContentIsComplete) {
+// The content must never sit in a file more readable than the old one: the
+// temporary file has the old mode before any content goes in.
+TEST_F(AtomicSave, TheTemporaryFileHasTheOldModeBeforeTheContentGoesIn) {
     ::chmod(plant.c_str(), 0600);
     const mode_t umask = ::umask(0);
     mode_t modeWhileWritten = 0;
+    off_t sizeWhileWritten = -1;
     std::string written;
     onFchmod = [&](int fd) {
         struct stat status {};
         ::fstat(fd, &status);
         modeWhileWritten = status.st_mode & 07777;
+        sizeWhileWritten = status.st_size;
         written = pathOf(fd);
     };
     writeFileAtomically(plant, "private");
     ::umask(umask);
     EXPECT_EQ(modeWhileWritten, 0600u);
-    EXPECT_EQ(written, temporaryNameFor(plant));
+    EXPECT_EQ(sizeWhileWritten, 0);
+    EXPECT_THAT(written,
+                testing::MatchesRegex(folder + "/\\.plant\\.ini\\.[A-Za-z0-9]{6}\\.kalmeno-save"));
     EXPECT_EQ(fs::status(plant).permissions(), fs::perms::owner_read | fs::perms::owner_write);
     EXPECT_EQ(readBytes(plant), "private");
 }
@@ -131,27 +138,43 @@ TEST_F(AtomicSave, AFailureAtTheLastMomentKeepsTheOldFileAndLeavesNothing) {
     } catch (const SaveError& error) {
         EXPECT_EQ(std::string(error.what()),
                   "Cannot create file \"" + plant + "\". Input/output error");
+        EXPECT_EQ(error.reason(), "Input/output error");
     }
     EXPECT_EQ(readBytes(plant), "old content\r\n");
     EXPECT_THAT(names(), testing::ElementsAre("plant.ini"));
 }
 
-TEST_F(AtomicSave, ALeftoverOfAnInterruptedSaveIsReplaced) {
-    writeBytes(temporaryNameFor(plant), "half a save");
+// A leftover nobody holds is one of a save that crashed; one a running save
+// holds (its lock) stays, and so does every file that is not a leftover of
+// this file's saves.
+TEST_F(AtomicSave, OnlyStaleLeftoversOfThisFileAreRemoved) {
+    const std::string stale = temporaryNameFor(plant, "stale1");
+    const std::string inUse = temporaryNameFor(plant, "inUse2");
+    const std::string otherFile = temporaryNameFor(folder + "/other.ini", "stale3");
+    const std::string lookalike = folder + "/.plant.ini.toolong7.kalmeno-save";
+    for (const std::string& path : {stale, inUse, otherFile, lookalike}) {
+        writeBytes(path, "half a save");
+    }
+    const int held = ::open(inUse.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
     writeFileAtomically(plant, "new content");
+    ::close(held);
     EXPECT_EQ(readBytes(plant), "new content");
-    EXPECT_THAT(names(), testing::ElementsAre("plant.ini"));
+    EXPECT_THAT(names(), testing::UnorderedElementsAre("plant.ini", fs::path(inUse).filename(),
+                                                       fs::path(otherFile).filename(),
+                                                       fs::path(lookalike).filename()));
 }
 
-// A link planted under the temporary name must not redirect the content.
-TEST_F(AtomicSave, ALeftoverLinkIsReplacedNotFollowed) {
+// A link planted under a leftover's name is neither followed nor removed.
+TEST_F(AtomicSave, ALinkUnderALeftoversNameIsNotFollowed) {
     const std::string other = folder + "/other.txt";
     writeBytes(other, "keep me");
-    fs::create_symlink(other, temporaryNameFor(plant));
+    const std::string link = temporaryNameFor(plant, "link12");
+    fs::create_symlink(other, link);
     writeFileAtomically(plant, "new content");
     EXPECT_EQ(readBytes(other), "keep me");
     EXPECT_EQ(readBytes(plant), "new content");
-    EXPECT_THAT(names(), testing::UnorderedElementsAre("plant.ini", "other.txt"));
+    EXPECT_TRUE(fs::is_symlink(link));
 }
 
 TEST_F(AtomicSave, ADanglingLinkIsSavedThroughToItsTarget) {

@@ -308,6 +308,56 @@ TEST(CliCommandLine, AProjectFileOverTheLimitIsRefusedUnread) {
     EXPECT_THAT(run.err, HasSubstr("'" + path + "': File too large"));
 }
 
+// A file with none of the project's sections is no project: it is refused,
+// never calculated as an empty form.
+class CliNotAProject : public ::testing::TestWithParam<std::pair<const char*, std::string>> {};
+
+TEST_P(CliNotAProject, IsRefusedWithStatusTwo) {
+    const std::string path =
+        uniqueTempPath(std::string("kalmeno_not_a_project_") + GetParam().first + ".ini");
+    std::ofstream(path, std::ios::binary) << GetParam().second;
+    const CalcRun run = runCalc({path, "--decimal-separator", ","});
+    std::remove(path.c_str());
+    EXPECT_EQ(run.status, 2);
+    EXPECT_THAT(run.out, IsEmpty());
+    EXPECT_THAT(run.err, HasSubstr("'" + path + "': Файл не является файлом проекта"));
+}
+
+std::string randomBytes() {
+    std::string bytes;
+    for (unsigned i = 0; i < 4096; ++i) {
+        bytes += static_cast<char>((i * 2654435761U) >> 13);
+    }
+    return bytes;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cli, CliNotAProject,
+                         ::testing::Values(std::pair<const char*, std::string>{"Empty", ""},
+                                           std::pair<const char*, std::string>{"Random",
+                                                                               randomBytes()}),
+                         [](const auto& info) { return std::string(info.param.first); });
+
+// Windows Notepad's "Unicode": UTF-16 with a byte order mark, either order.
+std::string utf16(const std::string& ascii, bool bigEndian) {
+    std::string out = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+    for (const char c : ascii) {
+        out += bigEndian ? std::string{'\0', c} : std::string{c, '\0'};
+    }
+    return out;
+}
+
+TEST(CliCommandLine, AUtf16ProjectGivesTheReportOfItsUtf8Original) {
+    const CalcRun original = runCalc({example("demo.ini"), "--decimal-separator", ","});
+    for (const bool bigEndian : {false, true}) {
+        const std::string path = uniqueTempPath("kalmeno_utf16.ini");
+        std::ofstream(path, std::ios::binary) << utf16(readFile(example("demo.ini")), bigEndian);
+        const CalcRun run = runCalc({path, "--decimal-separator", ","});
+        std::remove(path.c_str());
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.out, original.out) << (bigEndian ? "big" : "little") << " endian";
+    }
+}
+
 // A report that cannot be written is a failure, however much went out first.
 TEST(CliCommandLine, AFullDiskEndsWithStatusOneNamingTheOutputAndTheReason) {
     const std::string errPath = uniqueTempPath("kalmeno_full_stderr.txt");
@@ -467,6 +517,23 @@ TEST(CliSummary, ChartBesideTheReportIsTheSvgOfTheSameRun) {
     EXPECT_THAT(svg, StartsWith("<?xml"));
     EXPECT_THAT(svg, HasSubstr("<g class=\"product\" id=\"product-3\">"));
     EXPECT_THAT(svg, HasSubstr(">3,89444 ч</text>"));
+}
+
+// A legal reaction of 1E305 h passes what the chart can draw: no chart with
+// coordinates that are no numbers, but a message and status 1.
+TEST(CliSummary, ACycleTooLongToDrawWritesNoChartAndSaysSo) {
+    const std::string chart = uniqueTempPath("kalmeno_longchart.svg");
+    std::remove(chart.c_str());
+    const std::string path = editedExample("demo.ini", "[ChemDur]\r\n1_1=2,5",
+                                           "[ChemDur]\r\n1_1=1" + std::string(305, '0'));
+    const CalcRun run = runCalc({path, "--decimal-separator", ",", "--chart", chart});
+
+    EXPECT_EQ(run.status, 1);
+    EXPECT_THAT(run.out, HasSubstr("Общая длительность ТС получения 1 партии продукта = "));
+    EXPECT_THAT(run.err, HasSubstr("no chart written to '" + chart +
+                                   "': Диаграмма цикла не построена: цикл продукта №1 длится "
+                                   "1E305 ч, а диаграмма показывает циклы не длиннее 1E300 ч."));
+    EXPECT_FALSE(std::ifstream(chart).good());
 }
 
 struct UsageCase {

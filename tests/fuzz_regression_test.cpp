@@ -63,7 +63,8 @@ TEST_P(FuzzRegression, KeptInputsKeepEveryPromise) {
 INSTANTIATE_TEST_SUITE_P(Targets, FuzzRegression, ::testing::Values(
     FuzzTarget{"ini",       fuzz::checkProjectBytes},
     FuzzTarget{"numbers",   fuzz::checkNumberBytes},
-    FuzzTarget{"calculate", fuzz::checkCalculateBytes}),
+    FuzzTarget{"calculate", fuzz::checkCalculateBytes},
+    FuzzTarget{"roundtrip", fuzz::checkRoundTripBytes}),
     rowprint::byName);
 // clang-format on
 

@@ -597,6 +597,26 @@ std::string randomBytes(std::size_t size) {
     return bytes;
 }
 
+// The text as UTF-16 with its byte order mark, as Windows Notepad saves
+// "Unicode"; ASCII and Cyrillic only.
+std::string utf16(const std::string& utf8, bool bigEndian) {
+    std::string out = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+    for (std::size_t at = 0; at < utf8.size();) {
+        auto unit = static_cast<unsigned char>(utf8[at]);
+        unsigned code = unit;
+        if (unit >= 0xC0) {
+            code = ((unit & 0x1Fu) << 6) | (static_cast<unsigned char>(utf8[at + 1]) & 0x3Fu);
+            at += 2;
+        } else {
+            at += 1;
+        }
+        const char high = static_cast<char>(code >> 8);
+        const char low = static_cast<char>(code & 0xFF);
+        out += bigEndian ? std::string{high, low} : std::string{low, high};
+    }
+    return out;
+}
+
 std::string written(const TempFolder& folder, const std::string& bytes) {
     const std::string path = folder.file("damaged.ini");
     writeBytes(path, bytes);
@@ -605,14 +625,10 @@ std::string written(const TempFolder& folder, const std::string& bytes) {
 
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(Files, ProjectDamaged, testing::Values(
-    DamagedCase{"Empty",    [](const TempFolder& f) { return written(f, ""); }},
-    DamagedCase{"Binary",   [](const TempFolder& f) { return written(f, randomBytes(100000)); }},
-    DamagedCase{"TenMegabyteLine", [](const TempFolder& f) {
-        return written(f, std::string(10 * 1024 * 1024, 'z')); }},
-    DamagedCase{"TenMegabytesOfBrackets", [](const TempFolder& f) {
-        return written(f, std::string(10 * 1024 * 1024, '[')); }},
     DamagedCase{"OnlySectionNames", [](const TempFolder& f) {
-        return written(f, "[Step1]\n[BatchSize]\n[Heat]\n"); }}
+        return written(f, "[Step1]\n[BatchSize]\n[Heat]\n"); }},
+    DamagedCase{"OneSectionAmidBinary", [](const TempFolder& f) {
+        return written(f, randomBytes(1000) + "\n[heatcapacity]\n" + randomBytes(1000)); }}
 ), rowprint::byName);
 // clang-format on
 
@@ -670,9 +686,69 @@ INSTANTIATE_TEST_SUITE_P(Files, ProjectUnreadable, testing::Values(
                    "File too large (a project file holds at most 16 MiB)"},
     UnreadableCase{"JustOverTheLimit", [](const TempFolder& f) {
                        return sparse(f, off_t{project::kProjectFileLimit} + 1); },
-                   "File too large (a project file holds at most 16 MiB)"}
+                   "File too large (a project file holds at most 16 MiB)"},
+    UnreadableCase{"Empty",     [](const TempFolder& f) { return written(f, ""); },
+                   project::kNotAProjectFile},
+    UnreadableCase{"Binary",    [](const TempFolder& f) { return written(f, randomBytes(100000)); },
+                   project::kNotAProjectFile},
+    UnreadableCase{"TenMegabyteLine", [](const TempFolder& f) {
+                       return written(f, std::string(10 * 1024 * 1024, 'z')); },
+                   project::kNotAProjectFile},
+    UnreadableCase{"TenMegabytesOfBrackets", [](const TempFolder& f) {
+                       return written(f, std::string(10 * 1024 * 1024, '[')); },
+                   project::kNotAProjectFile},
+    UnreadableCase{"AnotherProgramsIni", [](const TempFolder& f) {
+                       return written(f, "[Desktop Entry]\nName=Kalmeno\n"); },
+                   project::kNotAProjectFile},
+    UnreadableCase{"Utf16WithoutItsMark", [](const TempFolder& f) {
+                       return written(f, utf16("[Step1]\r\nNumbOfProd=2\r\n", false).substr(2)); },
+                   project::kNotAProjectFile}
 ), rowprint::byName);
 // clang-format on
+
+// A project re-saved as UTF-16 (Windows Notepad's "Unicode") opens as the
+// UTF-8 original does, and a save keeps it a project that opens again.
+class ProjectUtf16 : public ProjectFile, public testing::WithParamInterface<bool> {};
+
+TEST_P(ProjectUtf16, OpensAsTheUtf8FileAndSavesBackAsUtf8) {
+    const Form saved = filledForm(3, 5, 4, "ф");
+    project::saveProject(saved, plant);
+    const std::string unicode = folder.file("unicode.ini");
+    writeBytes(unicode, utf16(readBytes(plant), GetParam()));
+    Form opened;
+    project::loadProject(opened, unicode);
+    EXPECT_EQ(describe(opened), describe(saved));
+    project::saveProject(filledForm(2, 2, 2, "д"), unicode);
+    EXPECT_TRUE(readBytes(unicode).starts_with("\xEF\xBB\xBF[Step1]\r\nNumbOfProd=2\r\n"));
+    Form reopened;
+    project::loadProject(reopened, unicode);
+    EXPECT_EQ(describe(reopened), describe(filledForm(2, 2, 2, "д")));
+}
+
+INSTANTIATE_TEST_SUITE_P(ByteOrders, ProjectUtf16, testing::Values(false, true),
+                         [](const testing::TestParamInfo<bool>& info) {
+                             return info.param ? "BigEndian" : "LittleEndian";
+                         });
+
+// A save never writes what its own open would refuse: cells of 40,000
+// characters in every table pass the limit.
+TEST_F(ProjectFile, ASaveOverTheSizeLimitIsRefusedAndKeepsTheOldFile) {
+    project::saveProject(filledForm(2, 2, 2, "old"), plant);
+    const std::string old = readBytes(plant);
+    const Form huge =
+        filledForm(form::kMaxProducts, form::kMaxSeries, form::kMaxSeries, std::string(40000, 'x'));
+    try {
+        project::saveProject(huge, plant);
+        ADD_FAILURE() << "a project over the limit was saved";
+    } catch (const SaveError& error) {
+        EXPECT_THAT(error.reason(),
+                    testing::MatchesRegex("File too large: the project takes [0-9]+ bytes, and a "
+                                          "project file holds at most 16 MiB so that it can be "
+                                          "opened again"));
+    }
+    EXPECT_TRUE(readBytes(plant) == old) << "the old file changed";
+    EXPECT_THAT(folder.names(), testing::ElementsAre("plant.ini"));
+}
 
 TEST_F(ProjectFile, AFileOfExactlyTheLimitIsRead) {
     const std::string path = sparse(folder, off_t{project::kProjectFileLimit});

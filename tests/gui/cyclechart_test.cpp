@@ -173,6 +173,37 @@ INSTANTIATE_TEST_SUITE_P(Chart, ComparisonTest,
                                            ShownVariant{"demo.ini", 1}),
                          [](const auto& info) { return info.param.variant == 0 ? "min" : "max"; });
 
+// A legal reaction of 1E305 h: the chart tab and the chart's files say that
+// the chart cannot be drawn; the table still saves.
+TEST_F(CycleChartTest, ACycleTooLongToDrawIsToldInTheChartTabAndItsFiles) {
+    window->openProject(QStringLiteral(KALMENO_SOURCE_DIR "/examples/demo.ini"));
+    window->model().StringGrid12.setCell(1, 1, "1" + std::string(305, '0'));
+    window->РасчитатьClick();
+    CycleChartWindow* chart = openChart();
+    ASSERT_NE(chart, nullptr);
+    const QString refusal = QStringLiteral(
+        "Диаграмма цикла не построена: цикл продукта №1 длится 1E305 ч, а диаграмма "
+        "показывает циклы не длиннее 1E300 ч.");
+    EXPECT_EQ(chart->findChild<QLabel*>("cycleChart")->text(), refusal);
+    EXPECT_TRUE(chart->findChild<QLabel*>("cycleChart")->pixmap().isNull());
+
+    const QString base =
+        QString::fromStdString(::testing::TempDir()) +
+        QStringLiteral("kalmeno_longchart_%1").arg(QCoreApplication::applicationPid());
+    for (const char* suffix : {".svg", ".png"}) {
+        dialogs.saveName = base + QString::fromLatin1(suffix);
+        chart->save();
+        EXPECT_FALSE(QFile::exists(dialogs.saveName)) << suffix;
+    }
+    ASSERT_EQ(dialogs.errors.size(), 2u);
+    EXPECT_TRUE(dialogs.errors[0].endsWith(refusal)) << dialogs.errors[0].toStdString();
+    dialogs.saveName = base + QStringLiteral(".csv");
+    chart->save();
+    EXPECT_TRUE(QFile::exists(dialogs.saveName));
+    EXPECT_EQ(dialogs.errors.size(), 2u);
+    QFile::remove(dialogs.saveName);
+}
+
 TEST_F(CycleChartTest, SavesChartAsPngOrSvgAndTableAsCsvAfterTheNamesSuffix) {
     calculate("demo.ini");
     CycleChartWindow* chart = openChart();

@@ -12,6 +12,7 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include "project/projectfile.h"
 #include "tests/gui/windowfixture.h"
 
 namespace {
@@ -104,17 +105,14 @@ TEST_F(OpenTest, AFileWithoutReadPermissionIsNamedWithTheReason) {
     expectRefused(path, "Permission denied");
 }
 
-TEST_F(OpenTest, AnEmptyFileChangesNothingAndSaysNothing) {
+// An empty file holds none of the project's sections: it is named as no
+// project, and the window keeps what it shows.
+TEST_F(OpenTest, AnEmptyFileIsNamedAsNoProjectAndChangesNothing) {
     const QString path = pathIn("empty.ini");
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.close();
-    const QStringList before = shown();
-    dialogs.openName = path;
-    window->N4Click();
-    EXPECT_TRUE(dialogs.errors.empty());
-    EXPECT_TRUE(dialogs.messages.empty());
-    EXPECT_EQ(shown(), before);
+    expectRefused(path, QString::fromUtf8(project::kNotAProjectFile));
 }
 
 }  // namespace

@@ -404,6 +404,67 @@ TEST_P(ExampleChart, HasAGroupPerProductAndARectPerNonZeroStageInProportion) {
 
 INSTANTIATE_TEST_SUITE_P(Results, ExampleChart, ::testing::Values("demo.ini", "iterations.ini"));
 
+// Every coordinate and size of the chart, as written.
+std::vector<std::string> geometry(const std::string& svg) {
+    std::vector<std::string> values;
+    QXmlStreamReader xml(QString::fromStdString(svg));
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement) {
+            continue;
+        }
+        for (const auto& attribute : xml.attributes()) {
+            static const QStringList kGeometry = {"x",  "y",  "width", "height", "x1",
+                                                  "y1", "x2", "y2",    "d",      "viewBox"};
+            if (kGeometry.contains(attribute.name().toString())) {
+                values.push_back(attribute.value().toString().toStdString());
+            }
+        }
+    }
+    return values;
+}
+
+// One product whose reaction takes `hours`, beside a short one.
+CycleResults resultsWithReaction(long double hours) {
+    CycleResults r;
+    for (const long double reaction : {hours, 2.0L}) {
+        results::ProductCycle p;
+        p.number = static_cast<int>(r.products.size()) + 1;
+        p.seconds = {60, 30, 0, reaction * 3600, 600, 90};
+        p.cycleHours = numbers::round5(p.totalSeconds() / 3600);
+        r.products.push_back(p);
+    }
+    return r;
+}
+
+class ChartDurations : public ::testing::TestWithParam<long double> {};
+
+TEST_P(ChartDurations, UpToTheLongestDrawableCycleEveryNumberIsFinite) {
+    const std::string svg = results::cycleChartSvg(resultsWithReaction(GetParam()), ',');
+    const std::vector<std::string> values = geometry(svg);
+    ASSERT_FALSE(values.empty());
+    for (const std::string& value : values) {
+        EXPECT_THAT(value, ::testing::MatchesRegex("[-0-9. MHVZ]+")) << GetParam();
+    }
+    EXPECT_EQ(results::chartRefusal(resultsWithReaction(GetParam()), ','), std::nullopt);
+}
+
+INSTANTIATE_TEST_SUITE_P(Results, ChartDurations,
+                         ::testing::Values(0.0L, 1e-9L, 2.5L, 1e30L, results::kLongestChartHours));
+
+TEST(ChartDurations, ACycleBeyondWhatTheChartDrawsIsRefusedNamingIt) {
+    const CycleResults r = resultsWithReaction(1e305L);
+    const std::string reason =
+        "Диаграмма цикла не построена: цикл продукта №1 длится 1E305 ч, а диаграмма показывает "
+        "циклы не длиннее 1E300 ч.";
+    EXPECT_EQ(results::chartRefusal(r, ','), reason);
+    try {
+        results::cycleChartSvg(r, ',');
+        ADD_FAILURE() << "a chart was drawn";
+    } catch (const results::ChartError& error) {
+        EXPECT_EQ(std::string(error.what()), reason);
+    }
+}
+
 // ---- the two variants ----
 
 TEST(Variants, ComparisonRunsBothOnTheSameInputsWithoutTouchingTheForm) {
