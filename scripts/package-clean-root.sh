@@ -36,9 +36,12 @@ done
 
 echo "Checking $deb in a clean Debian 12 root (sources: ${sources[*]})"
 # The X server and its tools come with the root; the package comes in
-# through apt like any user's, with the root's own apt settings.
+# through apt like any user's, with the root's own apt settings: mmdebstrap's
+# own (no recommended packages) are dropped first, as a Debian system has
+# none of them.
 "${as_root[@]}" env TMPDIR="$work/tmp" mmdebstrap --quiet --mode=root --variant=apt \
     --include=xvfb,xauth,x11-utils \
+    --customize-hook='rm "$1/etc/apt/apt.conf.d/00mmdebstrap"' \
     --customize-hook="upload $deb /tmp/$(basename "$deb")" \
     --customize-hook="upload scripts/package-clean-root-inside.sh /tmp/check.sh" \
     --customize-hook="chroot \"\$1\" env -u APT_CONFIG bash /tmp/check.sh /tmp/$(basename "$deb") /tmp/kalmeno-check" \

@@ -21,4 +21,18 @@ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
 cmake --build "$build"
 rm -f "$build"/kalmeno_*.deb "$build"/kalmeno-dbgsym_*.ddeb
 (cd "$build" && cpack -G DEB >/dev/null)
+
+# CPack 3.25 lists the debug files in md5sums by their paths in the build
+# folder, makes them executable and leaves out the documentation link that
+# Debian's debug packages carry: the debug package is repacked as dh_strip
+# would have made it.
+ddeb=$(ls "$build"/kalmeno-dbgsym_*.ddeb)
+tree=$(mktemp -d)
+trap 'rm -rf "$tree"' EXIT
+dpkg-deb -R "$ddeb" "$tree"
+find "$tree/usr/lib/debug" -type f -exec chmod 0644 {} +
+mkdir -p "$tree/usr/share/doc"
+ln -s kalmeno "$tree/usr/share/doc/kalmeno-dbgsym"
+(cd "$tree" && find usr -type f -exec md5sum {} + | sort -k 2 >DEBIAN/md5sums)
+dpkg-deb --root-owner-group --build "$tree" "$ddeb" >/dev/null
 ls "$build"/kalmeno_*.deb "$build"/kalmeno-dbgsym_*.ddeb
