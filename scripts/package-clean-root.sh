@@ -38,10 +38,12 @@ echo "Checking $deb in a clean Debian 12 root (sources: ${sources[*]})"
 # The X server and its tools come with the root; the package comes in
 # through apt like any user's, with the root's own apt settings: mmdebstrap's
 # own (no recommended packages) are dropped first, as a Debian system has
-# none of them.
+# none of them. A root thrown away needs no fsync from dpkg, and a lost
+# download is retried.
 "${as_root[@]}" env TMPDIR="$work/tmp" mmdebstrap --quiet --mode=root --variant=apt \
     --include=xvfb,xauth,x11-utils \
-    --customize-hook='rm "$1/etc/apt/apt.conf.d/00mmdebstrap"' \
+    --dpkgopt=force-unsafe-io --aptopt='Acquire::Retries "3"' \
+    --customize-hook=': >"$1/etc/apt/apt.conf.d/00mmdebstrap"' \
     --customize-hook="upload $deb /tmp/$(basename "$deb")" \
     --customize-hook="upload scripts/package-clean-root-inside.sh /tmp/check.sh" \
     --customize-hook="chroot \"\$1\" env -u APT_CONFIG bash /tmp/check.sh /tmp/$(basename "$deb") /tmp/kalmeno-check" \
@@ -53,6 +55,8 @@ echo "Fonts in the root: $(tr '\n' ' ' <"$result/font-packages")"
 grep '^font:' "$result/captions" || true
 echo "Window: $(cat "$result/xprop" 2>/dev/null)"
 echo "Pages: $result/page1.png .. page4.png"
+echo "Still installed after the purge: $(tr '\n' ' ' <"$result/packages-left")"
+echo "Left by those: $(wc -l <"$result/other-leftovers") paths (see $result/other-leftovers)"
 echo "clean root: $(( (SECONDS - start) / 60 )) min $(( (SECONDS - start) % 60 )) s"
 if [ -s "$result/failures" ]; then
     sed 's/^/clean root: /' "$result/failures" >&2
