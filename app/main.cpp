@@ -1,4 +1,6 @@
 #include <QApplication>
+#include <QDir>
+#include <QFontInfo>
 #include <QLibraryInfo>
 #include <QStringList>
 #include <QTabWidget>
@@ -6,6 +8,7 @@
 #include <QTranslator>
 #include <cstdio>
 
+#include "app/captioncheck.h"
 #include "app/commandline.h"
 #include "app/dialogs.h"
 #include "app/fonts.h"
@@ -15,6 +18,7 @@
 namespace {
 
 const QString kScreenshotFlag = QStringLiteral("--screenshot-page");
+const QString kCheckCaptionsFlag = QStringLiteral("--check-captions");
 
 // Boxes of an unattended screenshot run go to standard error, so that
 // nothing waits for a click.
@@ -52,6 +56,43 @@ int screenshot(const QStringList& args) {
     return form1.grab().save(args[at + 2]) ? 0 : 1;
 }
 
+// Test aid, not for users: `--check-captions FOLDER [PROJECT]` opens
+// PROJECT and runs Calculate if a project is given, then shows each page,
+// saves its picture as FOLDER/pageN.png and prints every caption the page
+// cuts in the font actually used. Exits with 1 if any caption is cut.
+int checkCaptions(const QStringList& args) {
+    const auto at = args.indexOf(kCheckCaptionsFlag);
+    if (args.size() < at + 2) {
+        return 2;
+    }
+    PrintedDialogs dialogs;
+    TForm1 form1(&dialogs);
+    if (args.size() > at + 2) {
+        form1.openProject(args[at + 2]);
+        form1.РасчитатьClick();
+    }
+    const QFont font = form1.font();
+    std::printf("font: %s, %d px, stretch %d\n", QFontInfo(font).family().toUtf8().constData(),
+                QFontInfo(font).pixelSize(), font.stretch());
+    auto* pages = form1.findChild<QTabWidget*>(QStringLiteral("PageControl1"));
+    form1.show();
+    bool clipped = false;
+    for (int i = 0; i < pages->count(); ++i) {
+        pages->setCurrentIndex(i);
+        for (int round = 0; round < 5; ++round) {
+            QApplication::processEvents();
+        }
+        const QString picture =
+            QDir(args[at + 1]).filePath(QStringLiteral("page%1.png").arg(i + 1));
+        form1.grab().save(picture);
+        for (const QString& caption : clippedCaptions(pages->widget(i))) {
+            std::printf("clipped on page %d: %s\n", i + 1, caption.toUtf8().constData());
+            clipped = true;
+        }
+    }
+    return clipped ? 1 : 0;
+}
+
 // Every text of the program is Russian, so the toolkit's own texts (edit
 // menus, file dialogs, buttons) are too, whatever the user's locale.
 void installToolkitTranslation(QApplication& app, QTranslator& translator) {
@@ -80,6 +121,8 @@ int main(int argc, char** argv) {
     }
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Kalmeno"));
+    // Docks and task bars tie the window to its desktop entry and icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.kalmeno.Kalmeno"));
     QTranslator translator;
     installToolkitTranslation(app, translator);
     provideTahoma();
@@ -87,6 +130,9 @@ int main(int argc, char** argv) {
     applyVisualStyle(QStringLiteral("Obsidian"), dialogs);
     if (QApplication::arguments().contains(kScreenshotFlag)) {
         return screenshot(QApplication::arguments());
+    }
+    if (QApplication::arguments().contains(kCheckCaptionsFlag)) {
+        return checkCaptions(QApplication::arguments());
     }
     TForm1 form1(&dialogs);
     form1.show();

@@ -1,7 +1,8 @@
 # The Debian package made by scripts/package.sh (cpack -G DEB). Its library
-# dependencies come from the binaries (dpkg-shlibdeps); the toolkit's
-# platform plugins and translations are no library dependency, so they are
-# named here.
+# dependencies come from the binaries (dpkg-shlibdeps): libqt6gui6 itself
+# holds the X11 (xcb) platform plugin, so no plugin package is needed. The
+# toolkit's Russian texts and the font the layout is made for are no
+# library dependency, so they are named here; a clean machine has neither.
 set(CPACK_PACKAGE_NAME "kalmeno")
 set(CPACK_PACKAGE_VENDOR "Kalmeno developers")
 set(CPACK_PACKAGE_CONTACT "${KALMENO_MAINTAINER}")
@@ -15,14 +16,19 @@ set(CPACK_PACKAGE_DESCRIPTION
     "window (kalmeno), the command-line calculator (kalmeno-calc), example\n"
     "projects and a user guide in Russian.")
 string(JOIN "" CPACK_PACKAGE_DESCRIPTION ${CPACK_PACKAGE_DESCRIPTION})
-set(CPACK_STRIP_FILES ON)
+# CPack splits the debug information into kalmeno-dbgsym_*.ddeb
+# (/usr/lib/debug/.build-id/) and strips the programs, leaving a debug link.
+set(CPACK_STRIP_FILES OFF)
+set(CPACK_DEBIAN_DEBUGINFO_PACKAGE ON)
 set(CPACK_GENERATOR "DEB")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${KALMENO_MAINTAINER}")
 set(CPACK_DEBIAN_PACKAGE_SECTION "science")
 set(CPACK_DEBIAN_PACKAGE_PRIORITY "optional")
-set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${KALMENO_HOMEPAGE}")
+if(KALMENO_HOMEPAGE_URL)
+    set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${KALMENO_HOMEPAGE_URL}")
+endif()
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins")
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n, fonts-wine | fonts-dejavu-core")
+# Wine's free Tahoma; without it the window condenses another family.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-wine, qt6-translations-l10n")
 include(CPack)

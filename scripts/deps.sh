@@ -8,7 +8,7 @@ packages=(
     qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgl-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     fonts-dejavu-core fonts-wine qt6-translations-l10n
-    help2man dpkg-dev file lintian desktop-file-utils appstream
+    help2man dpkg-dev file lintian desktop-file-utils appstream mmdebstrap
     clang-14 libclang-rt-14-dev llvm-14
     python3-markdown poppler-utils
     "$@"

@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
-# Builds the Debian package build/package/kalmeno_VERSION_ARCH.deb: a release
-# build with Debian's hardening flags, installed under /usr by CPack.
+# Builds the Debian package build/package/kalmeno_VERSION_ARCH.deb and its
+# debug symbols kalmeno-dbgsym_VERSION_ARCH.ddeb: a release build with all of
+# Debian's hardening flags (immediate binding too), installed under /usr by
+# CPack.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 bash scripts/deps.sh
 build=build/package
+export DEB_BUILD_MAINT_OPTIONS=hardening=+all
 launcher=()
 if command -v ccache >/dev/null; then
     launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
@@ -16,6 +19,20 @@ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     "-DCMAKE_EXE_LINKER_FLAGS=$(dpkg-buildflags --get LDFLAGS)" \
     "${launcher[@]}" >/dev/null
 cmake --build "$build"
-rm -f "$build"/kalmeno_*.deb
+rm -f "$build"/kalmeno_*.deb "$build"/kalmeno-dbgsym_*.ddeb
 (cd "$build" && cpack -G DEB >/dev/null)
-ls "$build"/kalmeno_*.deb
+
+# CPack 3.25 lists the debug files in md5sums by their paths in the build
+# folder, makes them executable and leaves out the documentation link that
+# Debian's debug packages carry: the debug package is repacked as dh_strip
+# would have made it.
+ddeb=$(ls "$build"/kalmeno-dbgsym_*.ddeb)
+tree=$(mktemp -d)
+trap 'rm -rf "$tree"' EXIT
+dpkg-deb -R "$ddeb" "$tree"
+find "$tree/usr/lib/debug" -type f -exec chmod 0644 {} +
+mkdir -p "$tree/usr/share/doc"
+ln -s kalmeno "$tree/usr/share/doc/kalmeno-dbgsym"
+(cd "$tree" && find usr -type f -exec md5sum {} + | sort -k 2 >DEBIAN/md5sums)
+dpkg-deb --root-owner-group --build "$tree" "$ddeb" >/dev/null
+ls "$build"/kalmeno_*.deb "$build"/kalmeno-dbgsym_*.ddeb

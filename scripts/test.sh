@@ -11,8 +11,10 @@ cmake --build "$build"
 export QT_QPA_PLATFORM=offscreen
 ctest --test-dir "$build" --output-on-failure -j "$(nproc)"
 
-# The Debian package, built and checked as users get it.
+# The Debian package, built and checked as users get it, then installed,
+# used and purged in a clean Debian 12 root.
 bash scripts/package-check.sh
+bash scripts/package-clean-root.sh
 
 bash scripts/test-sanitized.sh
 bash scripts/fuzz.sh
