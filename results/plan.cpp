@@ -126,10 +126,10 @@ std::string verdictText(const PlanResults& plan, char sep) {
 
 std::string shortVerdictText(const PlanResults& plan, char sep) {
     if (plan.fits) {
-        return "выполним, резерв " + hoursText(plan.reserve, sep) + " ч/год";
+        return "выполним, резерв " + hoursText(plan.reserve, sep) + " ч";
     }
-    return "не выполним: не хватает " + hoursText(-plan.reserve, sep) +
-           " ч/год, аппаратов параллельно: " + numberToText(plan.parallelApparatus, sep);
+    return "не выполним, не хватает " + hoursText(-plan.reserve, sep) +
+           " ч; аппаратов: " + numberToText(plan.parallelApparatus, sep);
 }
 
 std::string busiestText(const PlanResults& plan, char sep) {

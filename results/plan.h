@@ -60,8 +60,8 @@ TextTable planTable(const PlanResults& plan, char decimalSeparator);
 // "План выполним: загрузка 54,3 %, резерв 3620,5 ч/год", or why it does not
 // fit and how many apparatus working in parallel it would take.
 std::string verdictText(const PlanResults& plan, char decimalSeparator);
-// "выполним, резерв 3620,5 ч/год" or "не выполним: не хватает 1200 ч/год,
-// аппаратов параллельно: 2", for the comparison of the variants.
+// "выполним, резерв 3620,5 ч" or "не выполним, не хватает 1200 ч;
+// аппаратов: 2", for the comparison of the variants.
 std::string shortVerdictText(const PlanResults& plan, char decimalSeparator);
 // "Больше всего времени занимает продукт №2: 2100 ч/год (26,5 %)", or that
 // no product is in the plan.

@@ -147,6 +147,15 @@ TextTable comparisonTable(const std::array<VariantRun, 2>& variants, char sep) {
         table.rows.push_back({std::move(label), cell(variants[0]), cell(variants[1])});
     };
     row("Решение", [](const VariantRun& r) { return endingText(r); });
+    // The plan's outcome right below the solution, where the choice is made.
+    if (anyPlan(variants)) {
+        row("План: загрузка", [&](const VariantRun& r) {
+            return planCell(r, [&](const PlanResults& p) { return loadText(p, sep); });
+        });
+        row("План: вывод", [&](const VariantRun& r) {
+            return planCell(r, [&](const PlanResults& p) { return shortVerdictText(p, sep); });
+        });
+    }
     row("Общий аппарат",
         [&](const VariantRun& r) { return apparatusText(r.equipment.apparatus, sep); });
     row("Мерник входного потока",
@@ -171,12 +180,6 @@ TextTable comparisonTable(const std::array<VariantRun, 2>& variants, char sep) {
         row(name + ": часов в год",
             [&](const VariantRun& r) { return productPlanCell(r, number, true, sep); });
     }
-    row("План: загрузка", [&](const VariantRun& r) {
-        return planCell(r, [&](const PlanResults& p) { return loadText(p, sep); });
-    });
-    row("План: вывод", [&](const VariantRun& r) {
-        return planCell(r, [&](const PlanResults& p) { return shortVerdictText(p, sep); });
-    });
     return table;
 }
 

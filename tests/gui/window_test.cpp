@@ -56,18 +56,19 @@ TEST_F(WindowTest, PagesStandInTabOrder) {
     }
 }
 
-TEST_F(WindowTest, MenuHoldsSaveOpenSeparatorExitAndAbout) {
+TEST_F(WindowTest, MenuHoldsSaveOpenPlanSeparatorExitAndAbout) {
     const QList<QAction*> top = window->menuBar()->actions();
     ASSERT_EQ(top.size(), 2);
     EXPECT_EQ(top[0]->text(), "Меню");
     EXPECT_EQ(top[1]->text(), "О приложении");
     ASSERT_NE(top[0]->menu(), nullptr);
     const QList<QAction*> items = top[0]->menu()->actions();
-    ASSERT_EQ(items.size(), 4);
+    ASSERT_EQ(items.size(), 5);
     EXPECT_EQ(items[0]->text(), "Сохранить");
     EXPECT_EQ(items[1]->text(), "Открыть");
-    EXPECT_TRUE(items[2]->isSeparator());
-    EXPECT_EQ(items[3]->text(), "Выйти");
+    EXPECT_EQ(items[2]->text(), "План производства…");
+    EXPECT_TRUE(items[3]->isSeparator());
+    EXPECT_EQ(items[4]->text(), "Выйти");
 }
 
 // Every caption of the layout, exactly.

@@ -293,8 +293,8 @@ TEST(PlanReport, WithoutASolutionSaysThereIsNoPlan) {
 TEST(PlanComparison, ShowsLoadAndVerdictOfBothVariants) {
     const auto variants = results::compareVariants(exampleForm("plan-overloaded.ini"), ',');
     const results::TextTable table = results::comparisonTable(variants, ',');
-    const auto& load = table.rows[table.rows.size() - 2];
-    const auto& verdict = table.rows.back();
+    const auto& load = table.rows[1];
+    const auto& verdict = table.rows[2];
     EXPECT_EQ(load[0], "План: загрузка");
     EXPECT_EQ(load[1], "131,98 %");
     EXPECT_THAT(verdict[2], HasSubstr("не выполним"));
