@@ -21,8 +21,10 @@
 
 #include "app/dialogs.h"
 #include "app/filedialogs.h"
+#include "app/plantab.h"
 #include "project/atomicfile.h"
 #include "results/cyclechart.h"
+#include "results/planchart.h"
 #include "results/summarycsv.h"
 #include "results/summarytext.h"
 
@@ -129,6 +131,8 @@ CycleChartWindow::CycleChartWindow(Dialogs* dialogs, char decimalSeparator, QWid
     buildChartPage();
     buildSummaryPage();
     buildVariantsPage();
+    planTab_ = new PlanTab(decimalSeparator_, tabs_);
+    tabs_->addTab(planTab_, QStringLiteral("План на год"));
     connect(tabs_, &QTabWidget::currentChanged, this, &CycleChartWindow::onTabChanged);
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
@@ -190,6 +194,7 @@ void CycleChartWindow::showCalculation(const form::Form& form, const results::Va
     }
     fillChart();
     fillSummary();
+    fillPlan();
     comparison_->clear();
     comparison_->setRowCount(0);
     stack_->setCurrentWidget(tabs_);
@@ -257,6 +262,16 @@ void CycleChartWindow::fillSummary() {
     summary_->resizeColumnsToContents();
 }
 
+void CycleChartWindow::fillPlan() {
+    if (run_->plan) {
+        planTab_->showPlan(*run_->plan);
+    } else {
+        planTab_->showNoPlan(QStringLiteral(
+            "План не задан: укажите эффективный фонд рабочего времени и годовой выпуск "
+            "продуктов в «Меню → План производства…» и выполните расчет."));
+    }
+}
+
 const std::array<results::VariantRun, 2>& CycleChartWindow::variants() {
     if (!variants_) {
         variants_ = results::compareVariants(*form_, decimalSeparator_);
@@ -296,12 +311,21 @@ void CycleChartWindow::onTabChanged(int index) {
     }
 }
 
+// With a plan, the year bar stands below the cycle chart.
 QByteArray CycleChartWindow::chartSvg() const {
-    return QByteArray::fromStdString(results::cycleChartSvg(*run_->results, decimalSeparator_));
+    std::string svg = results::cycleChartSvg(*run_->results, decimalSeparator_);
+    if (run_->plan) {
+        svg = results::stackedSvg(svg, results::planBarSvg(*run_->plan, decimalSeparator_));
+    }
+    return QByteArray::fromStdString(svg);
 }
 
 QByteArray CycleChartWindow::summaryCsv() const {
-    return QByteArray::fromStdString(results::summaryCsv(*run_->results, decimalSeparator_));
+    std::string csv = results::summaryCsv(*run_->results, decimalSeparator_);
+    if (run_->plan) {
+        csv += results::planCsv(*run_->plan, decimalSeparator_);
+    }
+    return QByteArray::fromStdString(csv);
 }
 
 // Twice the chart's size, so that it prints sharp.

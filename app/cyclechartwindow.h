@@ -9,6 +9,7 @@
 #include "results/variantrun.h"
 
 class Dialogs;
+class PlanTab;
 class QLabel;
 class QPushButton;
 class QStackedWidget;
@@ -42,6 +43,7 @@ public:
     QByteArray chartSvg() const;
     QByteArray summaryCsv() const;
     QImage chartImage() const;
+    PlanTab* planTab() const { return planTab_; }
 
 private:
     void buildChartPage();
@@ -50,6 +52,7 @@ private:
     void fillChart();
     void fillSummary();
     void fillVariants();
+    void fillPlan();
     void onTabChanged(int index);
     QString writeFile(const QString& path, const QString& suffix) const;
 
@@ -67,4 +70,5 @@ private:
     QTableWidget* summary_ = nullptr;
     QTableWidget* comparison_ = nullptr;
     QPushButton* save_ = nullptr;
+    PlanTab* planTab_ = nullptr;
 };

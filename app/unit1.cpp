@@ -35,6 +35,7 @@
 #include "app/inputhelp.h"
 #include "app/inputhistory.h"
 #include "app/pagescroll.h"
+#include "app/plandialog.h"
 #include "app/richedit.h"
 #include "app/scrollbox.h"
 #include "app/stringgrid.h"
@@ -219,6 +220,9 @@ void TForm1::buildMenu() {
     N3->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
     N4 = N1->addAction(QStringLiteral("&Открыть"), this, &TForm1::N4Click);
     N4->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+    planAction_ =
+        N1->addAction(QStringLiteral("&План производства…"), this, [this] { editPlan(); });
+    planAction_->setObjectName(QStringLiteral("planAction"));
     N5 = N1->addSeparator();
     buildDesktopItems();
     N6 = N1->addAction(QStringLiteral("В&ыйти"), this, &TForm1::N6Click);
@@ -648,6 +652,9 @@ bool TForm1::runCommand(const std::function<void()>& command) {
     try {
         command();
         return true;
+    } catch (const form::PlanRejected& rejected) {
+        dialogs_->message(this, QString::fromStdString(rejected.what()));
+        editPlan(rejected.product());
     } catch (const numbers::InputRejected& rejected) {
         dialogs_->message(this, QString::fromStdString(rejected.what()));
         showFaultyCell(form::FaultyCell::find(model_, rejected.what()), false);
@@ -749,10 +756,13 @@ void TForm1::РасчитатьClick() {
     lastRun_.reset();
     calculatedForm_.reset();
     runCommand([this] {
+        // A faulty plan stops before anything is written to the report.
+        form::readPlan(model_, decimalSeparator_);
         const calc::CalcOutcome outcome =
             calc::calculate(model_, state_, *RichEdit1, decimalSeparator_);
-        lastRun_ = results::variantRun(model_, state_, outcome);
+        lastRun_ = results::variantRun(model_, state_, outcome, decimalSeparator_);
         calculatedForm_ = model_;
+        results::writePlanOutcome(*RichEdit1, model_, *lastRun_, decimalSeparator_);
     });
     RichEdit1->showLatestReport();
     keepChartCurrent();
@@ -793,6 +803,22 @@ void TForm1::keepChartCurrent() {
     } else {
         chartWindow_->showNoResults(cycleChartUnavailable());
     }
+}
+
+void TForm1::editPlan(int current) {
+    delete planDialog_;
+    planDialog_ = new PlanDialog(model_.plan, model_.SpinEdit3(), this);
+    connect(planDialog_, &QDialog::accepted, this, [this] {
+        model_.plan = planDialog_->plan();
+        planEdited();
+    });
+    planDialog_->open();
+    planDialog_->makeCurrent(current);
+}
+
+// The plan is saved with the project: its edits are steps of the history.
+void TForm1::planEdited() {
+    history_->record(QStringLiteral("План производства"));
 }
 
 void TForm1::N2Click() {

@@ -17,6 +17,7 @@
 #include "results/variantrun.h"
 
 class CycleChartWindow;
+class PlanDialog;
 class Dialogs;
 class InputHistory;
 class TableEditing;
@@ -82,6 +83,12 @@ public:
     // solution.
     QString cycleChartUnavailable() const;
     CycleChartWindow* cycleChartWindow() const { return chartWindow_; }
+    // "План производства…": opens the plan dialog (not blocking) with the
+    // fund (-1) or a product's output (from 0) current.
+    void editPlan(int current = -1);
+    PlanDialog* planDialog() const { return planDialog_; }
+    // The plan dialog accepted its changes into the model.
+    void planEdited();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -158,6 +165,8 @@ private:
     CycleChartWindow* chartWindow_ = nullptr;
     InputHistory* history_ = nullptr;
     TableEditing* tableEditing_ = nullptr;
+    PlanDialog* planDialog_ = nullptr;
+    QAction* planAction_ = nullptr;
 
     QMenuBar* MainMenu1 = nullptr;
     QMenu* N1 = nullptr;

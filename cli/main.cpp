@@ -27,6 +27,7 @@
 #include "report/memoryreport.h"
 #include "report/writers.h"
 #include "results/cycleresults.h"
+#include "results/variantrun.h"
 #include "userlocale/decimalseparator.h"
 
 namespace {
@@ -65,6 +66,8 @@ struct Ending {
 Ending runCalculate(const form::Form& form, calc::CalcState& state, report::MemoryReport& memory,
                     char separator) {
     try {
+        // A faulty plan stops before anything is written to the report.
+        form::readPlan(form, separator);
         return {Ending::Kind::None, {}, calc::calculate(form, state, memory, separator)};
     } catch (const numbers::InputRejected& rejected) {
         return {Ending::Kind::Message, rejected.what(), {}};
@@ -131,13 +134,17 @@ int run(const cli::Options& options) {
         form.EditRatioV_H = *options.ratio;
     }
 
-    if (options.format == cli::Format::Summary) {
+    if (options.format == cli::Format::Summary || options.format == cli::Format::ResultsJson) {
         return cli::printSummary(options, form, separator);
     }
 
     report::MemoryReport memory;
     calc::CalcState state;
     const Ending ending = runCalculate(form, state, memory, separator);
+    if (ending.kind == Ending::Kind::None) {
+        results::writePlanOutcome(
+            memory, form, results::variantRun(form, state, ending.outcome, separator), separator);
+    }
     const std::string out = render(options, memory.entries(), ending);
     if (!writeReport(out)) {
         const int error = errno;

@@ -12,22 +12,47 @@ const char* const kUsage =
     "and writes the report to standard output.\n"
     "\n"
     "  --variant min|max|both    common equipment: smallest (default) or largest size;\n"
-    "                            both: the two side by side (with --format summary)\n"
+    "                            both: the two side by side (with --format summary\n"
+    "                            or results-json)\n"
     "  --ratio TEXT              diameter-to-height ratio of the apparatus, typed as in\n"
     "                            the window (default 0.5 with the decimal separator)\n"
     "  --decimal-separator SEP   ',' or '.'; default: that of the locale (LC_ALL,\n"
     "                            LC_NUMERIC, LANG), ',' where none names a real\n"
     "                            locale (unset, C, POSIX, C.UTF-8)\n"
     "  --format FORMAT           text (default), jsonl, rtf, html; pdf or odt: the\n"
-    "                            window's export of the report; or summary: the\n"
-    "                            batch size, cycle time and stage durations per product\n"
+    "                            window's export of the report; summary: the batch\n"
+    "                            size, cycle time and stage durations per product and\n"
+    "                            the year's plan; results-json: the same as one JSON\n"
+    "                            document\n"
     "  --chart FILE.svg          also write the batch-cycle chart (needs a solution)\n"
     "  --help                    show this help\n"
     "  --version                 show the version\n"
     "\n"
     "Exit status: 0 when the calculation ran to its end (dead ends in red included),\n"
     "1 when a message or an error ended it or the chart could not be written, 2 for\n"
-    "a bad command line or a project file that cannot be read.\n";
+    "a bad command line or a project file that cannot be read.\n"
+    "\n"
+    "The year's plan: a project with a [Plan] section (Fund, the effective working\n"
+    "time in hours per year, and 1_N, product N's annual output in tonnes) gets\n"
+    "batches per year n = ceil(1000 Q / B), hours n T per product, the plant load\n"
+    "and whether the plan fits, at the end of the report and after the summary.\n"
+    "\n"
+    "--format results-json writes one JSON document, numbers at full precision\n"
+    "with a decimal point whatever the locale:\n"
+    "  {\"variants\": [{\"variant\": \"min\"|\"max\", \"solved\": BOOL, \"iteration\": N,\n"
+    "    \"equipment\": {\"apparatus\": {\"V\", \"m\"}, \"inputTank\": {\"D\", \"H\", \"V\"},\n"
+    "                  \"additiveTank\": {\"D\", \"H\", \"V\"}},\n"
+    "    \"products\": [{\"number\", \"batchSize\" (kg), \"cycleHours\",\n"
+    "      \"stageSeconds\": {\"inputLoading\", \"additiveLoading\", \"heating\",\n"
+    "                       \"reaction\", \"cooling\", \"unloading\"},\n"
+    "      \"plan\": {\"annualOutput\", \"batches\", \"hours\", \"share\"} or null}],\n"
+    "    \"plan\": {\"fund\", \"hours\", \"load\", \"reserve\", \"fits\",\n"
+    "             \"parallelApparatus\"} or null}]}\n"
+    "One variant, or two with --variant both (min first). share and load are\n"
+    "fractions of the fund; parallelApparatus is ceil(hours / fund), at least 1.\n"
+    "A product left out of the plan, and every product and variant of a project\n"
+    "without a plan, has \"plan\": null; a variant without a solution has\n"
+    "\"solved\": false and no products.\n";
 
 namespace {
 
@@ -71,8 +96,12 @@ Format formatFrom(const std::string& value) {
     if (value == "summary") {
         return Format::Summary;
     }
-    throw UsageError{"--format must be text, jsonl, rtf, html, pdf, odt or summary, not '" + value +
-                     "'"};
+    if (value == "results-json") {
+        return Format::ResultsJson;
+    }
+    throw UsageError{
+        "--format must be text, jsonl, rtf, html, pdf, odt, summary or results-json, not '" +
+        value + "'"};
 }
 
 void applyOption(Options& options, std::string_view name, const std::string& value) {
@@ -134,8 +163,9 @@ Options parseOptions(const std::vector<std::string>& args) {
     if (!havePath) {
         throw UsageError{"no project file given"};
     }
-    if (options.bothVariants && options.format != Format::Summary) {
-        throw UsageError{"--variant both goes with --format summary only"};
+    if (options.bothVariants && options.format != Format::Summary &&
+        options.format != Format::ResultsJson) {
+        throw UsageError{"--variant both goes with --format summary or results-json only"};
     }
     if (options.bothVariants && options.chartPath) {
         throw UsageError{"--chart needs one variant, min or max"};

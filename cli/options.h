@@ -6,13 +6,13 @@
 
 namespace cli {
 
-enum class Format { Text, Jsonl, Rtf, Html, Pdf, Odt, Summary };
+enum class Format { Text, Jsonl, Rtf, Html, Pdf, Odt, Summary, ResultsJson };
 
 // The command line of kalmeno-calc, parsed.
 struct Options {
     std::string projectPath;
     bool searchMaxApp = false;
-    bool bothVariants = false;  // "--variant both": only with the summary
+    bool bothVariants = false;  // "--variant both": only with the summary or results-json
     std::optional<std::string> chartPath;
     std::optional<std::string> ratio;
     std::optional<char> decimalSeparator;

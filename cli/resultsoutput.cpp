@@ -2,9 +2,11 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "project/atomicfile.h"
 #include "results/cyclechart.h"
+#include "results/resultsjson.h"
 #include "results/summarytext.h"
 #include "results/variantrun.h"
 
@@ -29,19 +31,52 @@ bool print(const std::string& text) {
     return true;
 }
 
+// The plan after the summary: the whole plan of one variant, or a line that
+// the plan could not be computed.
+std::string planAfterSummary(const form::Form& form, const results::VariantRun& run, char sep) {
+    if (run.plan) {
+        return "\n" + results::planText(*run.plan, sep);
+    }
+    if (form.plan.isSet() && !endedEarly(run)) {
+        return "\n" + std::string(results::kNoPlanResults) + "\n";
+    }
+    return "";
+}
+
+std::string summaryOf(const Options& options, const form::Form& form,
+                      const std::vector<results::VariantRun>& runs, char sep) {
+    if (options.format == Format::ResultsJson) {
+        return results::resultsJson(runs);
+    }
+    if (runs.size() == 2) {
+        std::string text = results::comparisonText({runs[0], runs[1]}, sep);
+        if (form.plan.isSet() && !runs[0].plan && !runs[1].plan && !endedEarly(runs[0]) &&
+            !endedEarly(runs[1])) {
+            text += "\n" + std::string(results::kNoPlanResults) + "\n";
+        }
+        return text;
+    }
+    const results::VariantRun& run = runs.front();
+    return (run.results ? results::summaryText(*run.results, sep) : results::noSummaryText(run)) +
+           planAfterSummary(form, run, sep);
+}
+
 }  // namespace
 
 int printSummary(const Options& options, const form::Form& form, char decimalSeparator) {
     if (options.bothVariants) {
         const auto variants = results::compareVariants(form, decimalSeparator);
-        const bool written = print(results::comparisonText(variants, decimalSeparator));
+        const bool written =
+            print(summaryOf(options, form, {variants[0], variants[1]}, decimalSeparator));
         return written && !endedEarly(variants[0]) && !endedEarly(variants[1]) ? kCompleted
                                                                                : kEndedEarly;
     }
     const results::VariantRun run =
         results::runVariant(form, options.searchMaxApp, decimalSeparator);
-    const bool written = print(run.results ? results::summaryText(*run.results, decimalSeparator)
-                                           : results::noSummaryText(run));
+    const bool written = print(summaryOf(options, form, {run}, decimalSeparator));
+    if (options.format == Format::ResultsJson && endedEarly(run)) {
+        std::fprintf(stderr, "kalmeno-calc: %s\n", run.text.c_str());
+    }
     const bool charted =
         !options.chartPath || writeChart(*options.chartPath, run.results, decimalSeparator);
     return written && charted && !endedEarly(run) ? kCompleted : kEndedEarly;

@@ -148,8 +148,8 @@ bool Form::sameProject(const Form& other) const {
             return false;
         }
     }
-    return StringGrid6.sameCells(other.StringGrid6) && Capacity.sameCells(other.Capacity) &&
-           Apparatus.sameCells(other.Apparatus) &&
+    return plan == other.plan && StringGrid6.sameCells(other.StringGrid6) &&
+           Capacity.sameCells(other.Capacity) && Apparatus.sameCells(other.Apparatus) &&
            sameRows(rowListHeat, droppedHeat_, other.rowListHeat, other.droppedHeat_) &&
            sameRows(rowListCool, droppedCool_, other.rowListCool, other.droppedCool_);
 }

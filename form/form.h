@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "form/grid.h"
+#include "form/plan.h"
 
 namespace form {
 
@@ -26,6 +27,7 @@ inline constexpr int kMinProducts = 1;
 inline constexpr int kMaxProducts = 50;
 inline constexpr int kMinSeries = 2;
 inline constexpr int kMaxSeries = 20;
+static_assert(Plan::kProducts == kMaxProducts, "the plan keeps an output for every product");
 
 // The input side of the main window without any toolkit: the grids, the
 // three counts, the heating and cooling rows, the ratio text and the
@@ -58,6 +60,8 @@ public:
     std::vector<HeatRow> rowListCool;
 
     std::string EditRatioV_H;
+    // The year's production plan; "План производства…" edits it.
+    Plan plan;
     int RadioGroup1 = 0;  // item index: 0 "Минимальный размер", 1 "Максимальный размер"
 
     // Spin edit values. Setting one clamps it into its range and, when the
@@ -86,8 +90,8 @@ public:
     void clearApparatusBeyondCount();
     void clearTanksBeyondCount();
 
-    // The same counts, cells (hidden ones included) and heating and cooling
-    // rows: what a project file and the edit history hold. The ratio and the
+    // The same counts, cells (hidden ones included), heating and cooling
+    // rows and plan: what a project file and the edit history hold. The ratio and the
     // variant are not part of it.
     bool sameProject(const Form& other) const;
 

@@ -53,6 +53,8 @@ constexpr Grid Form::*kResizedOnLoad[] = {
 };
 // clang-format on
 
+constexpr std::string_view kPlan = "Plan";
+constexpr std::string_view kPlanFund = "Fund";
 constexpr std::string_view kHeat = "Heat";
 constexpr std::string_view kCool = "Cool";
 
@@ -113,6 +115,49 @@ void readRows(const IniFile& ini, std::string_view section, const Form& form,
     }
 }
 
+std::string planOutputKey(int product) {
+    return cellKey(1, product + 1);
+}
+
+// Whether the file at hand holds the key: a plan emptied since is written
+// over it, so that the old plan does not come back on opening.
+bool holds(const IniFile& ini, std::string_view section, std::string_view key) {
+    static const std::string kAbsent = std::string(1, '\0');
+    return ini.ReadString(section, key, kAbsent) != kAbsent;
+}
+
+// Only a plan with any value is written, so a project without one is saved
+// as it always was.
+void writePlan(IniFile& ini, const Form& form) {
+    const form::Plan& plan = form.plan;
+    const bool write = plan.hasAnyValue();
+    if (write || holds(ini, kPlan, kPlanFund)) {
+        ini.WriteString(kPlan, kPlanFund, plan.fund);
+    }
+    for (int i = 0; i < form.SpinEdit3(); ++i) {
+        const std::string key = planOutputKey(i);
+        if (write || holds(ini, kPlan, key)) {
+            ini.WriteString(kPlan, key, plan.outputs[static_cast<std::size_t>(i)]);
+        }
+    }
+}
+
+// A plan belongs to its project: a project file (one that states its product
+// count) without [Plan] clears it, and outputs beyond the file's count are
+// not kept from the project before. A file with no project content changes
+// nothing, as everywhere else.
+void readPlan(const IniFile& ini, Form& form) {
+    if (!holds(ini, "Step1", "NumbOfProd") && !holds(ini, kPlan, kPlanFund)) {
+        return;
+    }
+    form::Plan plan;
+    plan.fund = ini.ReadString(kPlan, kPlanFund, "");
+    for (int i = 0; i < form.SpinEdit3(); ++i) {
+        plan.outputs[static_cast<std::size_t>(i)] = ini.ReadString(kPlan, planOutputKey(i), "");
+    }
+    form.plan = plan;
+}
+
 // The change handlers run when a count changes; they run once more so that
 // the grids and rows match the counts however far they moved.
 void readCounts(const IniFile& ini, Form& form) {
@@ -147,7 +192,8 @@ void clearBeyondStatedCounts(const IniFile& ini, Form& form) {
     }
 }
 
-constexpr std::string_view kOtherSections[] = {"Step1", "Step3", "Capacity", "App", kHeat, kCool};
+constexpr std::string_view kOtherSections[] = {"Step1", "Step3", "Capacity", "App",
+                                               kHeat,   kCool,   kPlan};
 
 // A file with none of the project's sections is another kind of file (or a
 // project in an encoding that it was not read in): opening it would silently
@@ -192,6 +238,7 @@ void saveProject(const form::Form& form, const std::string& path) {
     writeGrid(ini, form, kApparatus);
     writeRows(ini, kHeat, form, form.rowListHeat);
     writeRows(ini, kCool, form, form.rowListCool);
+    writePlan(ini, form);
     const std::string bytes = ini.toBytes();
     refuseTooLarge(path, bytes);
     writeFileAtomically(path, bytes);
@@ -211,6 +258,7 @@ void loadProject(form::Form& form, const std::string& path) {
     }
     readRows(ini, kHeat, form, form.rowListHeat);
     readRows(ini, kCool, form, form.rowListCool);
+    readPlan(ini, form);
 }
 
 }  // namespace project

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "numbers/numbers.h"
+#include "results/summarytext.h"
 
 namespace results {
 
@@ -65,6 +66,19 @@ std::string summaryCsv(const CycleResults& results, char decimalSeparator) {
         csv += record(cells, separator);
     }
     return csv;
+}
+
+std::string planCsv(const PlanResults& plan, char decimalSeparator) {
+    const char separator = csvFieldSeparator(decimalSeparator);
+    const TextTable table = planTable(plan, decimalSeparator);
+    std::string csv = "\r\n" + record({kPlanTitle}, separator) +
+                      record({fundLine(plan, decimalSeparator)}, separator) +
+                      record(table.header, separator);
+    for (const std::vector<std::string>& row : table.rows) {
+        csv += record(row, separator);
+    }
+    return csv + record({verdictText(plan, decimalSeparator)}, separator) +
+           record({busiestText(plan, decimalSeparator)}, separator);
 }
 
 }  // namespace results

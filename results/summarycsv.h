@@ -3,6 +3,7 @@
 #include <string>
 
 #include "results/cycleresults.h"
+#include "results/plan.h"
 
 namespace results {
 
@@ -16,5 +17,9 @@ char csvFieldSeparator(char decimalSeparator);
 // CRLF line ends; numbers in the report's format with `decimalSeparator`,
 // fields quoted only where they hold the separator, a quote or a line break.
 std::string summaryCsv(const CycleResults& results, char decimalSeparator);
+
+// The plan after the summary table: an empty record, the title, the fund,
+// the plan's table (a total row included) and the verdict.
+std::string planCsv(const PlanResults& plan, char decimalSeparator);
 
 }  // namespace results

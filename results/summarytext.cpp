@@ -1,6 +1,7 @@
 #include "results/summarytext.h"
 
 #include <algorithm>
+#include <functional>
 
 #include "numbers/numbers.h"
 
@@ -38,6 +39,24 @@ std::vector<std::string> batchAndCycleCells(const VariantRun& run, std::size_t i
         return {numberToText(run.batchSizes[i], sep), "—"};
     }
     return {"—", "—"};
+}
+
+bool anyPlan(const std::array<VariantRun, 2>& variants) {
+    return variants[0].plan || variants[1].plan;
+}
+
+// The plan rows of one variant: "—" where it has no plan.
+std::string planCell(const VariantRun& run,
+                     const std::function<std::string(const PlanResults&)>& cell) {
+    return run.plan ? cell(*run.plan) : "—";
+}
+
+std::string productPlanCell(const VariantRun& run, int number, bool hours, char sep) {
+    const ProductPlan* p = run.plan ? run.plan->product(number) : nullptr;
+    if (p == nullptr) {
+        return "—";
+    }
+    return numberToText(hours ? numbers::round5(p->hours) : p->batches, sep);
 }
 
 std::size_t productCount(const std::array<VariantRun, 2>& variants) {
@@ -128,6 +147,15 @@ TextTable comparisonTable(const std::array<VariantRun, 2>& variants, char sep) {
         table.rows.push_back({std::move(label), cell(variants[0]), cell(variants[1])});
     };
     row("Решение", [](const VariantRun& r) { return endingText(r); });
+    // The plan's outcome right below the solution, where the choice is made.
+    if (anyPlan(variants)) {
+        row("План: загрузка", [&](const VariantRun& r) {
+            return planCell(r, [&](const PlanResults& p) { return loadText(p, sep); });
+        });
+        row("План: вывод", [&](const VariantRun& r) {
+            return planCell(r, [&](const PlanResults& p) { return shortVerdictText(p, sep); });
+        });
+    }
     row("Общий аппарат",
         [&](const VariantRun& r) { return apparatusText(r.equipment.apparatus, sep); });
     row("Мерник входного потока",
@@ -140,6 +168,17 @@ TextTable comparisonTable(const std::array<VariantRun, 2>& variants, char sep) {
             [&](const VariantRun& r) { return batchAndCycleCells(r, i, sep)[0]; });
         row(name + ": длительность цикла, ч",
             [&](const VariantRun& r) { return batchAndCycleCells(r, i, sep)[1]; });
+    }
+    if (!anyPlan(variants)) {
+        return table;
+    }
+    for (std::size_t i = 0; i < productCount(variants); ++i) {
+        const int number = static_cast<int>(i) + 1;
+        const std::string name = productName(number);
+        row(name + ": партий в год",
+            [&](const VariantRun& r) { return productPlanCell(r, number, false, sep); });
+        row(name + ": часов в год",
+            [&](const VariantRun& r) { return productPlanCell(r, number, true, sep); });
     }
     return table;
 }

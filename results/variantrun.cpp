@@ -24,7 +24,7 @@ VariantRun::Ending endingOf(const calc::CalcOutcome& outcome) {
 }  // namespace
 
 VariantRun variantRun(const form::Form& form, const calc::CalcState& state,
-                      const calc::CalcOutcome& outcome) {
+                      const calc::CalcOutcome& outcome, char decimalSeparator) {
     VariantRun run;
     run.searchMaxApp = form.RadioGroup1 == 1;
     run.ending = endingOf(outcome);
@@ -38,6 +38,7 @@ VariantRun variantRun(const form::Form& form, const calc::CalcState& state,
         }
     }
     run.results = cycleResults(form, state, outcome);
+    run.plan = planFor(form, run.results, decimalSeparator);
     return run;
 }
 
@@ -48,9 +49,10 @@ VariantRun runVariant(const form::Form& form, bool searchMaxApp, char decimalSep
     report::MemoryReport report;
     VariantRun run;
     try {
+        form::readPlan(variantForm, decimalSeparator);
         const calc::CalcOutcome outcome =
             calc::calculate(variantForm, state, report, decimalSeparator);
-        return variantRun(variantForm, state, outcome);
+        return variantRun(variantForm, state, outcome, decimalSeparator);
     } catch (const numbers::InputRejected& rejected) {
         run.ending = VariantRun::Ending::Message;
         run.text = rejected.what();
@@ -60,6 +62,16 @@ VariantRun runVariant(const form::Form& form, bool searchMaxApp, char decimalSep
     }
     run.searchMaxApp = searchMaxApp;
     return run;
+}
+
+void writePlanOutcome(report::Report& report, const form::Form& form, const VariantRun& run,
+                      char decimalSeparator) {
+    if (run.plan) {
+        writePlanSection(report, *run.plan, decimalSeparator);
+    } else if (form.plan.isSet()) {
+        report.AddColoredLine("", report::clBlack);
+        report.AddColoredLine(kNoPlanResults, report::clBlack);
+    }
 }
 
 std::array<VariantRun, 2> compareVariants(const form::Form& form, char decimalSeparator) {

@@ -9,6 +9,7 @@
 #include "calc/records.h"
 #include "form/form.h"
 #include "results/cycleresults.h"
+#include "results/plan.h"
 
 namespace results {
 
@@ -25,15 +26,23 @@ struct VariantRun {
     // The final batch sizes, when the iterations ran to their end.
     std::vector<long double> batchSizes;
     std::optional<CycleResults> results;  // when solved
+    std::optional<PlanResults> plan;      // when solved and a plan is set
 };
 
-// The variant of a calculation that has run on `form` into `state`.
+// The variant of a calculation that has run on `form` into `state`; the
+// plan's inputs must have passed form::readPlan.
 VariantRun variantRun(const form::Form& form, const calc::CalcState& state,
-                      const calc::CalcOutcome& outcome);
+                      const calc::CalcOutcome& outcome, char decimalSeparator);
 
-// Runs the Calculate command on a copy of `form` with the given variant, into
-// a state and a report of its own: nothing of the caller's changes.
+// Checks the plan's inputs and runs the Calculate command on a copy of `form` with the given
+// variant, into a state and a report of its own: nothing of the caller's changes.
 VariantRun runVariant(const form::Form& form, bool searchMaxApp, char decimalSeparator);
+
+// After a Calculate that ran to its end on a form with a plan: the section
+// "План производства" when it found a solution, else a line saying there is
+// no plan to compute. Without a plan it writes nothing.
+void writePlanOutcome(report::Report& report, const form::Form& form, const VariantRun& run,
+                      char decimalSeparator);
 
 // "Минимальный размер" and "Максимальный размер" on the same inputs.
 std::array<VariantRun, 2> compareVariants(const form::Form& form, char decimalSeparator);

@@ -3,6 +3,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -217,7 +219,9 @@ INSTANTIATE_TEST_SUITE_P(Cli, ExampleFile, ::testing::Values(
     ExampleShape{"demo.ini",         3},
     ExampleShape{"iterations.ini",   3},
     ExampleShape{"no-solution.ini",  3},
-    ExampleShape{"no-apparatus.ini", 2}),
+    ExampleShape{"no-apparatus.ini", 2},
+    ExampleShape{"plan.ini",         3},
+    ExampleShape{"plan-overloaded.ini", 3}),
     rowprint::byFile);
 // clang-format on
 
@@ -567,11 +571,173 @@ TEST_P(CliResultsUsage, IsRefusedWithStatusTwo) {
 
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(Cli, CliResultsUsage, ::testing::Values(
-    UsageCase{{"--variant", "both"},                                        "--variant both goes with --format summary only"},
+    UsageCase{{"--variant", "both"},                                        "--variant both goes with --format summary or results-json only"},
     UsageCase{{"--variant", "both", "--format", "summary", "--chart", "c.svg"}, "--chart needs one variant"},
     UsageCase{{"--variant", "all"},                                         "--variant must be min, max or both"},
     UsageCase{{"--chart"},                                                  "--chart needs a value"}),
     [](const auto& info) { return rowprint::testName(joined(info.param.args)); });
 // clang-format on
+
+// ---- the year's plan ----
+
+// The fields of a results-json document, read by Python's own JSON parser:
+// one line per variant ("variant solved fund hours load fits parallel") and
+// per product ("number batchSize cycleHours batches hours"), numbers as
+// Python writes them back.
+std::vector<std::string> parsedResultsJson(const std::string& json) {
+    const std::string path = uniqueTempPath("kalmeno_results.json");
+    std::ofstream(path, std::ios::binary) << json;
+    const std::string script =
+        "import json,sys\n"
+        "d=json.load(open(sys.argv[1]))\n"
+        "for v in d['variants']:\n"
+        "  p=v['plan']\n"
+        "  print(v['variant'],v['solved'],*([p['fund'],p['hours'],p['load'],p['fits'],"
+        "p['parallelApparatus']] if p else ['null']))\n"
+        "  for q in v['products']:\n"
+        "    r=q['plan']\n"
+        "    print(q['number'],q['batchSize'],q['cycleHours'],"
+        "*([r['batches'],r['hours']] if r else ['null']))\n";
+    std::string command = "python3 -c ";
+    command += shellQuoted(script);
+    command += " ";
+    command += shellQuoted(path);
+    FILE* pipe = popen(command.c_str(), "r");
+    std::string out;
+    char buffer[4096];
+    std::size_t count = 0;
+    while (pipe != nullptr && (count = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) {
+        out.append(buffer, count);
+    }
+    EXPECT_EQ(pipe == nullptr ? -1 : pclose(pipe), 0) << json;
+    return lines(out);
+}
+
+std::vector<std::string> words(const std::string& line) {
+    std::istringstream in(line);
+    std::vector<std::string> result;
+    for (std::string word; in >> word;) {
+        result.push_back(word);
+    }
+    return result;
+}
+
+// A JSON number as the summary writes it: decimal comma, hours to 5 decimals.
+std::string asSummary(const std::string& number) {
+    long double value = std::stold(number);
+    value = std::nearbyint(value * 100000.0L) / 100000.0L;
+    char text[64];
+    std::snprintf(text, sizeof text, "%.15Lg", value);
+    std::string result = text;
+    std::replace(result.begin(), result.end(), '.', ',');
+    return result;
+}
+
+struct JsonCase {
+    const char* file;
+    bool fits;
+};
+
+class CliResultsJson : public ::testing::TestWithParam<JsonCase> {};
+
+// Both variants: the JSON's batches and hours are the summary's, its verdict
+// the summary's verdict.
+TEST_P(CliResultsJson, ParsesAndAgreesWithTheSummaryInBothVariants) {
+    const std::string file = example(GetParam().file);
+    const CalcRun json =
+        runCalc({file, "--decimal-separator", ",", "--variant", "both", "--format", "results-json"},
+                "LC_ALL=C");
+    ASSERT_EQ(json.status, 0) << json.err;
+    const std::vector<std::string> parsed = parsedResultsJson(json.out);
+    ASSERT_EQ(parsed.size(), 8u) << json.out;
+    for (const std::string variant : {"min", "max"}) {
+        const CalcRun summary = runCalc(
+            {file, "--decimal-separator", ",", "--variant", variant, "--format", "summary"});
+        const std::size_t first = variant == std::string("min") ? 0 : 4;
+        const std::vector<std::string> head = words(parsed[first]);
+        ASSERT_EQ(head.size(), 7u) << parsed[first];
+        EXPECT_EQ(head[0], variant);
+        EXPECT_EQ(head[1], "True");
+        EXPECT_EQ(head[5], GetParam().fits ? "True" : "False");
+        EXPECT_THAT(summary.out, HasSubstr("Итого"));
+        EXPECT_THAT(summary.out, HasSubstr(asSummary(head[3]) + "  "));
+        EXPECT_THAT(summary.out, HasSubstr(GetParam().fits ? "План выполним" : "План не выполним"));
+        for (std::size_t p = 1; p <= 3; ++p) {
+            const std::vector<std::string> product = words(parsed[first + p]);
+            ASSERT_EQ(product.size(), 5u) << parsed[first + p];
+            const std::string row = "\n" + product[0] + " ";
+            const std::size_t at = summary.out.find(row, summary.out.find("Годовой выпуск"));
+            ASSERT_NE(at, std::string::npos) << row;
+            const std::string line =
+                summary.out.substr(at + 1, summary.out.find('\n', at + 1) - at - 1);
+            EXPECT_THAT(line, HasSubstr(" " + asSummary(product[1]) + " "));
+            EXPECT_THAT(line, HasSubstr(" " + asSummary(product[2]) + " "));
+            EXPECT_THAT(line, HasSubstr(" " + asSummary(product[3]) + " "));
+            EXPECT_THAT(line, HasSubstr(" " + asSummary(product[4]) + " "));
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cli, CliResultsJson,
+                         ::testing::Values(JsonCase{"plan.ini", true},
+                                           JsonCase{"plan-overloaded.ini", false}),
+                         rowprint::byFile);
+
+TEST(CliResultsJsonShape, WithoutAPlanEveryPlanIsNullAndNoSolutionHasNoProducts) {
+    const CalcRun demo =
+        runCalc({example("demo.ini"), "--decimal-separator", ",", "--format", "results-json"});
+    EXPECT_EQ(demo.status, 0);
+    const std::vector<std::string> parsed = parsedResultsJson(demo.out);
+    ASSERT_EQ(parsed.size(), 4u);
+    EXPECT_EQ(parsed[0], "min True null");
+    EXPECT_EQ(parsed[1], "1 1500 4.83611 null");
+
+    const CalcRun none = runCalc(
+        {example("no-solution.ini"), "--decimal-separator", ",", "--format", "results-json"});
+    EXPECT_EQ(none.status, 0);
+    EXPECT_EQ(parsedResultsJson(none.out), std::vector<std::string>{"min False null"});
+    EXPECT_THAT(none.out, HasSubstr("\"iteration\": 9"));
+}
+
+struct PlanFaultCase {
+    const char* name;
+    const char* line;
+    const char* replacement;
+    const char* message;
+};
+
+class CliPlanFault : public ::testing::TestWithParam<PlanFaultCase> {};
+
+TEST_P(CliPlanFault, WritesNothingButTheMessageNamingTheInput) {
+    const PlanFaultCase& c = GetParam();
+    const std::string path = editedExample("plan.ini", c.line, c.replacement);
+    const CalcRun run = runCalc({path, "--decimal-separator", ",", "--format", "text"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, std::string("Message: ") + c.message + "\n");
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Cli, CliPlanFault, ::testing::Values(
+    PlanFaultCase{"ZeroFund", "Fund=7920", "Fund=0",
+        "План производства: поле \"Эффективный фонд рабочего времени, ч/год\" заполнено неверно: "
+        "нужно число больше нуля"},
+    PlanFaultCase{"NegativeOutput", "1_2=540", "1_2=-540",
+        "План производства: поле \"Годовой выпуск, т/год\" продукта №2 заполнено неверно: "
+        "нужно число не меньше нуля"},
+    PlanFaultCase{"OutputNoNumber", "1_3=500", "1_3=пятьсот",
+        "План производства: поле \"Годовой выпуск, т/год\" продукта №3 заполнено неверно: "
+        "нужно число не меньше нуля"}),
+    rowprint::byName);
+// clang-format on
+
+TEST(CliPlan, TheReportEndsWithThePlanAfterTheDurations) {
+    const CalcRun plan =
+        runCalc({example("plan.ini"), "--decimal-separator", ",", "--format", "text"});
+    const CalcRun demo =
+        runCalc({example("demo.ini"), "--decimal-separator", ",", "--format", "text"});
+    EXPECT_EQ(plan.status, 0);
+    EXPECT_THAT(plan.out, StartsWith(demo.out));
+    EXPECT_THAT(plan.out.substr(demo.out.size()), HasSubstr("План производства"));
+}
 
 }  // namespace

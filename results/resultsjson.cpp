@@ -1,0 +1,121 @@
+#include "results/resultsjson.h"
+
+#include <charconv>
+#include <cmath>
+#include <initializer_list>
+#include <utility>
+
+namespace results {
+
+namespace {
+
+// The shortest text that reads back as the same double; a value no JSON
+// number can hold is null.
+std::string number(long double value) {
+    const auto d = static_cast<double>(value);
+    if (!std::isfinite(d)) {
+        return "null";
+    }
+    char buffer[32];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, d);
+    return std::string(buffer, result.ptr);
+}
+
+std::string boolean(bool value) {
+    return value ? "true" : "false";
+}
+
+using Members = std::initializer_list<std::pair<const char*, std::string>>;
+
+std::string object(Members members) {
+    std::string out = "{";
+    for (const auto& [key, value] : members) {
+        out += (out.size() > 1 ? ", \"" : "\"") + std::string(key) + "\": " + value;
+    }
+    return out + "}";
+}
+
+std::string array(const std::vector<std::string>& items) {
+    std::string out = "[";
+    for (const std::string& item : items) {
+        out += (out.size() > 1 ? ", " : "") + item;
+    }
+    return out + "]";
+}
+
+std::string tankJson(const calc::Capacity& tank) {
+    return object({{"D", number(tank.D)}, {"H", number(tank.H)}, {"V", number(tank.V)}});
+}
+
+std::string equipmentJson(const Equipment& e) {
+    return object(
+        {{"apparatus", object({{"V", number(e.apparatus.V)}, {"m", number(e.apparatus.m)}})},
+         {"inputTank", tankJson(e.inputTank)},
+         {"additiveTank", tankJson(e.additiveTank)}});
+}
+
+std::string stageSecondsJson(const ProductCycle& cycle) {
+    return object({{"inputLoading", number(cycle.secondsOf(Stage::InputLoading))},
+                   {"additiveLoading", number(cycle.secondsOf(Stage::AdditiveLoading))},
+                   {"heating", number(cycle.secondsOf(Stage::Heating))},
+                   {"reaction", number(cycle.secondsOf(Stage::Reaction))},
+                   {"cooling", number(cycle.secondsOf(Stage::Cooling))},
+                   {"unloading", number(cycle.secondsOf(Stage::Unloading))}});
+}
+
+std::string productPlanJson(const ProductPlan* p) {
+    if (p == nullptr) {
+        return "null";
+    }
+    return object({{"annualOutput", number(p->annualOutput)},
+                   {"batches", number(p->batches)},
+                   {"hours", number(p->hours)},
+                   {"share", number(p->share)}});
+}
+
+std::string productJson(const ProductCycle& cycle, const std::optional<PlanResults>& plan) {
+    return object({{"number", std::to_string(cycle.number)},
+                   {"batchSize", number(cycle.batchSize)},
+                   {"cycleHours", number(cycle.cycleHours)},
+                   {"stageSeconds", stageSecondsJson(cycle)},
+                   {"plan", productPlanJson(plan ? plan->product(cycle.number) : nullptr)}});
+}
+
+std::string planJson(const std::optional<PlanResults>& plan) {
+    if (!plan) {
+        return "null";
+    }
+    return object({{"fund", number(plan->fund)},
+                   {"hours", number(plan->hours)},
+                   {"load", number(plan->load)},
+                   {"reserve", number(plan->reserve)},
+                   {"fits", boolean(plan->fits)},
+                   {"parallelApparatus", number(plan->parallelApparatus)}});
+}
+
+std::string variantJson(const VariantRun& run) {
+    std::vector<std::string> products;
+    if (run.results) {
+        for (const ProductCycle& cycle : run.results->products) {
+            products.push_back(productJson(cycle, run.plan));
+        }
+    }
+    return object({{"variant", run.searchMaxApp ? "\"max\"" : "\"min\""},
+                   {"solved", boolean(run.results.has_value())},
+                   {"iteration", std::to_string(run.iteration)},
+                   {"equipment", equipmentJson(run.equipment)},
+                   {"products", array(products)},
+                   {"plan", planJson(run.plan)}});
+}
+
+}  // namespace
+
+std::string resultsJson(const std::vector<VariantRun>& variants) {
+    std::vector<std::string> items;
+    for (const VariantRun& run : variants) {
+        items.push_back(variantJson(run));
+    }
+    return "{\"variants\": " + array(items) + "}\n";
+}
+
+}  // namespace results

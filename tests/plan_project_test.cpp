@@ -1,0 +1,128 @@
+// The year's plan in project files: stored only when there is one, opened
+// back whole, and never carried over from the project before.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "form/form.h"
+#include "project/projectfile.h"
+#include "project/projectreader.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using ::testing::HasSubstr;
+using ::testing::Not;
+
+std::string readBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::string example(const std::string& name) {
+    return std::string(KALMENO_SOURCE_DIR) + "/examples/" + name;
+}
+
+class PlanProject : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "kalmeno-plan-XXXXXX").string();
+        folder_ = ::mkdtemp(pattern.data());
+    }
+    void TearDown() override { fs::remove_all(folder_); }
+    std::string file(const std::string& name) const { return folder_ + "/" + name; }
+
+    std::string folder_;
+};
+
+TEST_F(PlanProject, RoundTripKeepsFundAndEveryOutput) {
+    form::Form saved(',');
+    saved.setSpinEdit3(3);
+    saved.plan.fund = "7920";
+    saved.plan.outputs[0] = "300";
+    saved.plan.outputs[2] = "500,5";
+    project::saveProject(saved, file("plan.ini"));
+    EXPECT_THAT(readBytes(file("plan.ini")),
+                HasSubstr("[Plan]\r\nFund=7920\r\n1_1=300\r\n1_2=\r\n1_3=500,5\r\n"));
+
+    form::Form opened(',');
+    project::loadProject(opened, file("plan.ini"));
+    EXPECT_EQ(opened.plan, saved.plan);
+}
+
+TEST_F(PlanProject, OutputsWithoutAFundAreStoredToo) {
+    form::Form saved(',');
+    saved.plan.outputs[0] = "300";
+    project::saveProject(saved, file("plan.ini"));
+    form::Form opened(',');
+    project::loadProject(opened, file("plan.ini"));
+    EXPECT_EQ(opened.plan.outputs[0], "300");
+}
+
+class ExampleSave : public ::testing::TestWithParam<const char*> {};
+
+// Every example was written by a save: without a plan, saving it again over
+// a copy gives the very same bytes, and a fresh file gets no [Plan].
+TEST_P(ExampleSave, WithoutAPlanIsByteForByteTheSame) {
+    const std::string source = example(GetParam());
+    std::string pattern = (fs::temp_directory_path() / "kalmeno-plan-XXXXXX").string();
+    const std::string folder = ::mkdtemp(pattern.data());
+    const std::string copy = folder + "/copy.ini";
+    fs::copy_file(source, copy);
+    form::Form form(',');
+    project::loadProject(form, source);
+    project::saveProject(form, copy);
+    EXPECT_EQ(readBytes(copy), readBytes(source));
+    project::saveProject(form, folder + "/fresh.ini");
+    EXPECT_THAT(readBytes(folder + "/fresh.ini"), Not(HasSubstr("Plan")));
+    fs::remove_all(folder);
+}
+
+INSTANTIATE_TEST_SUITE_P(Plan, ExampleSave,
+                         ::testing::Values("demo.ini", "iterations.ini", "no-solution.ini",
+                                           "no-apparatus.ini"));
+
+TEST_F(PlanProject, AProjectWithoutAPlanClearsThePlanShown) {
+    form::Form form(',');
+    project::loadProject(form, example("plan.ini"));
+    ASSERT_EQ(form.plan.fund, "7920");
+    project::loadProject(form, example("demo.ini"));
+    EXPECT_FALSE(form.plan.hasAnyValue());
+}
+
+TEST_F(PlanProject, OutputsBeyondTheOpenedCountAreCleared) {
+    form::Form form(',');
+    form.setSpinEdit3(5);
+    form.plan.outputs[4] = "99";
+    project::loadProject(form, example("plan.ini"));
+    form.setSpinEdit3(5);
+    EXPECT_EQ(form.plan.outputs[2], "500");
+    EXPECT_EQ(form.plan.outputs[4], "");
+}
+
+TEST_F(PlanProject, AnEmptiedPlanDoesNotComeBackFromTheFileItWasSavedOver) {
+    fs::copy_file(example("plan.ini"), file("plan.ini"));
+    form::Form form(',');
+    project::loadProject(form, file("plan.ini"));
+    form.plan = form::Plan{};
+    project::saveProject(form, file("plan.ini"));
+    form::Form opened(',');
+    opened.plan.fund = "1";
+    project::loadProject(opened, file("plan.ini"));
+    EXPECT_FALSE(opened.plan.hasAnyValue());
+}
+
+TEST_F(PlanProject, AFileWithoutProjectContentKeepsThePlan) {
+    std::ofstream(file("empty.ini")) << "";
+    form::Form form(',');
+    form.plan.fund = "7920";
+    EXPECT_THROW(project::loadProject(form, file("empty.ini")), project::ReadError);
+    EXPECT_EQ(form.plan.fund, "7920");
+}
+
+}  // namespace
