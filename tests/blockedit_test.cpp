@@ -199,6 +199,7 @@ TEST(SameProjectTest, ComparesCountsCellsAndRowsButNotRatioOrVariant) {
     Form cell;
     cell.StringGrid1.setCell(1, 7, "hidden");
     EXPECT_FALSE(base.sameProject(cell));
+    EXPECT_FALSE(cell.sameProject(base));
     Form count;
     count.setSpinEdit2(3);
     EXPECT_FALSE(base.sameProject(count));
@@ -210,6 +211,8 @@ TEST(SameProjectTest, ComparesCountsCellsAndRowsButNotRatioOrVariant) {
     hiddenRow.rowListHeat[2].selfHeat = "2";
     hiddenRow.setSpinEdit3(1);
     EXPECT_FALSE(base.sameProject(hiddenRow));
+    const Form copy = hiddenRow;
+    EXPECT_TRUE(copy.sameProject(hiddenRow));
 }
 
 }  // namespace

@@ -415,6 +415,21 @@ TEST_F(ProjectFile, DemoOpenedAndSavedGivesDemosFile) {
     EXPECT_EQ(readBytes(plant), readBytes(demo));
 }
 
+// Only what lies beyond the stated counts is emptied: cells within them
+// that the file leaves out keep the window's values, as every missing key.
+TEST_F(ProjectFile, StatedCountsEmptyNothingWithinThem) {
+    writeBytes(plant, "[Step1]\nNumbOfProd=2\n[Step3]\nNumbOfApp=3\nNumbOfcapacity=3\n");
+    Form opened = filledForm(4, 6, 5, "b");
+    project::loadProject(opened, plant);
+    EXPECT_EQ(opened.StringGrid1.Cells(1, 2), oddText("bStringGrid1", 1, 2));
+    EXPECT_EQ(opened.StringGrid1.Cells(1, 3), "");
+    EXPECT_EQ(opened.Apparatus.Cells(3, 1), oddText("bApparatus", 3, 1));
+    EXPECT_EQ(opened.Apparatus.Cells(4, 1), "");
+    EXPECT_EQ(opened.Capacity.Cells(3, 2), oddText("bCapacity", 3, 2));
+    EXPECT_EQ(opened.Capacity.Cells(4, 2), "");
+    EXPECT_EQ(opened.rowListHeat[1].startTemp, "20,b1");
+}
+
 TEST_F(ProjectFile, AFileWithoutCountsKeepsTheHiddenCells) {
     writeBytes(plant, "[BatchSize]\n1_1=42\n");
     Form opened = filledForm(4, 6, 5, "b");
