@@ -34,13 +34,18 @@ bool print(const std::string& text) {
 // The plan after the summary: the whole plan of one variant, or a line that
 // the plan could not be computed.
 std::string planAfterSummary(const form::Form& form, const results::VariantRun& run, char sep) {
+    // Appended piece by piece: g++ 12 at -O3 misreads "literal" + string as
+    // an overlapping copy.
+    std::string text;
     if (run.plan) {
-        return "\n" + results::planText(*run.plan, sep);
+        text += '\n';
+        text += results::planText(*run.plan, sep);
+    } else if (form.plan.isSet() && !endedEarly(run)) {
+        text += '\n';
+        text += results::kNoPlanResults;
+        text += '\n';
     }
-    if (form.plan.isSet() && !endedEarly(run)) {
-        return "\n" + std::string(results::kNoPlanResults) + "\n";
-    }
-    return "";
+    return text;
 }
 
 std::string summaryOf(const Options& options, const form::Form& form,
@@ -52,13 +57,17 @@ std::string summaryOf(const Options& options, const form::Form& form,
         std::string text = results::comparisonText({runs[0], runs[1]}, sep);
         if (form.plan.isSet() && !runs[0].plan && !runs[1].plan && !endedEarly(runs[0]) &&
             !endedEarly(runs[1])) {
-            text += "\n" + std::string(results::kNoPlanResults) + "\n";
+            text += '\n';
+            text += results::kNoPlanResults;
+            text += '\n';
         }
         return text;
     }
     const results::VariantRun& run = runs.front();
-    return (run.results ? results::summaryText(*run.results, sep) : results::noSummaryText(run)) +
-           planAfterSummary(form, run, sep);
+    std::string text =
+        run.results ? results::summaryText(*run.results, sep) : results::noSummaryText(run);
+    text += planAfterSummary(form, run, sep);
+    return text;
 }
 
 }  // namespace
