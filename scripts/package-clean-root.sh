@@ -39,14 +39,15 @@ echo "Checking $deb in a clean Debian 12 root (sources: ${sources[*]})"
 # through apt like any user's, with the root's own apt settings: mmdebstrap's
 # own (no recommended packages) are dropped first, as a Debian system has
 # none of them. A root thrown away needs no fsync from dpkg, and a lost
-# download is retried.
+# download is retried. The window there runs on Xvfb, whatever platform the
+# tests before chose for Qt.
 "${as_root[@]}" env TMPDIR="$work/tmp" mmdebstrap --quiet --mode=root --variant=apt \
     --include=xvfb,xauth,x11-utils \
     --dpkgopt=force-unsafe-io --aptopt='Acquire::Retries "3"' \
     --customize-hook=': >"$1/etc/apt/apt.conf.d/00mmdebstrap"' \
     --customize-hook="upload $deb /tmp/$(basename "$deb")" \
     --customize-hook="upload scripts/package-clean-root-inside.sh /tmp/check.sh" \
-    --customize-hook="chroot \"\$1\" env -u APT_CONFIG bash /tmp/check.sh /tmp/$(basename "$deb") /tmp/kalmeno-check" \
+    --customize-hook="chroot \"\$1\" env -u APT_CONFIG -u QT_QPA_PLATFORM bash /tmp/check.sh /tmp/$(basename "$deb") /tmp/kalmeno-check" \
     --customize-hook="sync-out /tmp/kalmeno-check $work/result" \
     bookworm /dev/null "${sources[@]}"
 
