@@ -37,23 +37,9 @@ QString qs(const std::string& text) {
 QTableWidget* tableFor(const results::TextTable& table, QWidget* parent) {
     auto* widget = new QTableWidget(static_cast<int>(table.rows.size()),
                                     static_cast<int>(table.header.size()), parent);
-    QStringList header;
-    for (const std::string& caption : table.header) {
-        header << qs(caption);
-    }
-    widget->setHorizontalHeaderLabels(header);
     widget->verticalHeader()->hide();
     widget->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    for (int r = 0; r < widget->rowCount(); ++r) {
-        for (int c = 0; c < widget->columnCount(); ++c) {
-            auto* item = new QTableWidgetItem(qs(table.rows[r][c]));
-            if (c > 0) {
-                item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-            }
-            widget->setItem(r, c, item);
-        }
-    }
-    widget->resizeColumnsToContents();
+    fillTextTable(widget, table);
     return widget;
 }
 

@@ -64,21 +64,7 @@ void PlanTab::showPlan(const results::PlanResults& plan) {
     table_->clear();
     table_->setColumnCount(static_cast<int>(text.header.size()));
     table_->setRowCount(static_cast<int>(text.rows.size()));
-    QStringList header;
-    for (const std::string& caption : text.header) {
-        header << qs(caption);
-    }
-    table_->setHorizontalHeaderLabels(header);
-    for (int r = 0; r < table_->rowCount(); ++r) {
-        for (int c = 0; c < table_->columnCount(); ++c) {
-            auto* item = new QTableWidgetItem(qs(text.rows[r][c]));
-            if (c > 0) {
-                item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-            }
-            table_->setItem(r, c, item);
-        }
-    }
-    table_->resizeColumnsToContents();
+    fillTextTable(table_, text);
     table_->show();
     verdict_->setText(qs(results::verdictText(plan, sep)) + QLatin1Char('\n') +
                       qs(results::busiestText(plan, sep)));
@@ -104,4 +90,22 @@ void PlanTab::showNoPlan(const QString& why) {
     verdict_->setStyleSheet(QString());
     picture_->clear();
     picture_->hide();
+}
+
+void fillTextTable(QTableWidget* widget, const results::TextTable& table) {
+    QStringList header;
+    for (const std::string& caption : table.header) {
+        header << QString::fromStdString(caption);
+    }
+    widget->setHorizontalHeaderLabels(header);
+    for (int r = 0; r < widget->rowCount(); ++r) {
+        for (int c = 0; c < widget->columnCount(); ++c) {
+            auto* item = new QTableWidgetItem(QString::fromStdString(table.rows[r][c]));
+            if (c > 0) {
+                item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            }
+            widget->setItem(r, c, item);
+        }
+    }
+    widget->resizeColumnsToContents();
 }

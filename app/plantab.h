@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "results/plan.h"
+#include "results/summarytext.h"
 
 class QLabel;
 class QTableWidget;
@@ -28,3 +29,8 @@ private:
     QLabel* verdict_ = nullptr;
     QLabel* picture_ = nullptr;
 };
+
+// Fills `widget`, already sized to the table, with its header and cells;
+// numbers (every column but the first) right-aligned. The summary and the
+// plan show their tables alike.
+void fillTextTable(QTableWidget* widget, const results::TextTable& table);
