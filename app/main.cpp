@@ -14,6 +14,7 @@
 #include "app/fonts.h"
 #include "app/obsidianstyle.h"
 #include "app/unit1.h"
+#include "project/standardstreams.h"
 
 namespace {
 
@@ -116,6 +117,7 @@ QString projectArgument(const QStringList& args) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    project::openClosedStandardStreams();
     if (const auto status = answerInformationOption(argc, argv)) {
         return *status;
     }

@@ -24,6 +24,7 @@
 #include "numbers/separatorhint.h"
 #include "project/projectfile.h"
 #include "project/projectreader.h"
+#include "project/standardstreams.h"
 #include "report/memoryreport.h"
 #include "report/writers.h"
 #include "results/cycleresults.h"
@@ -171,6 +172,7 @@ int run(const cli::Options& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    const project::StandardStreams streams = project::openClosedStandardStreams();
     cli::Options options;
     try {
         options = cli::parseOptions(std::vector<std::string>(argv + 1, argv + argc));
@@ -178,6 +180,11 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "kalmeno-calc: %s\nTry 'kalmeno-calc --help'.\n",
                      error.message.c_str());
         return kBadInvocation;
+    }
+    // Whatever the command would print could go nowhere.
+    if (streams.outputWasClosed) {
+        std::fputs("kalmeno-calc: standard output is closed; nothing was written\n", stderr);
+        return kEndedEarly;
     }
     if (options.help) {
         std::fputs(cli::kUsage, stdout);

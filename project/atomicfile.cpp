@@ -1,14 +1,20 @@
 // Reading a project file whole and replacing a file atomically.
 //
 // How a save finds the file it replaces, so that no one else can redirect it:
-// the path is opened for writing, as any program writing it would, so the
-// system alone decides whether a symbolic link may be followed (its
-// protected_symlinks rule included) and whether this user may write the
-// file. The folder of the file that open reached is then opened and held,
-// and the save checks that the file's name in that folder still names the
-// very file it opened. From there on every step (the temporary file, its
-// rename over the file) goes through the held folder, never through the path
-// again, so flipping a link or a folder after the check changes nothing.
+// the folder is opened as the path names it, by the system, which applies its
+// rules (permissions, protected_symlinks) to every part of that path as for
+// any other program of this user; a link as the folder's last part included.
+// The file is then opened for writing relative to that folder, so the system
+// alone decides whether a link as the last part may be followed and whether
+// this user may write the file. Where it was a link, the folders it leads to
+// are opened relative to the one before, and the save checks that the name it
+// arrived at still names the very file it opened. From there on every step
+// (the temporary file, its rename over the file) goes through the held
+// folder, never through the path again, so flipping a link or a folder after
+// the check changes nothing.
+//
+// A file that the new one cannot replace whole (a second name of it, or an
+// owner and group that the new file could not take) is written in place.
 #include "project/atomicfile.h"
 
 #include <dirent.h>
@@ -109,68 +115,80 @@ struct Destination {
     bool createdHere = false;  // an empty file made where a dangling link points
 };
 
-// Where the system put the file open as `fd`: its path as the kernel keeps
-// it, or, without /proc, the path resolved.
-std::string locationOf(int fd, const std::string& path) {
-    std::array<char, PATH_MAX> buffer{};
-    const std::string link = "/proc/self/fd/" + std::to_string(fd);
-    const ssize_t length = ::readlink(link.c_str(), buffer.data(), buffer.size());
-    if (length > 0 && static_cast<std::size_t>(length) < buffer.size()) {
-        return std::string(buffer.data(), static_cast<std::size_t>(length));
-    }
-    char* resolved = ::realpath(path.c_str(), nullptr);
-    if (resolved == nullptr) {
-        refuse(path, errno);
-    }
-    std::string result(resolved);
-    std::free(resolved);
-    return result;
-}
-
-FileDescriptor openFolder(const std::string& folder, const std::string& path) {
-    FileDescriptor fd(::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+FileDescriptor openFolder(int base, const std::string& folder, const std::string& path) {
+    FileDescriptor fd(::openat(base, folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
     if (fd.get() < 0) {
         refuse(path, errno);
     }
     return fd;
 }
 
-// A name that names no file yet: the new file goes into the folder the path
-// names. Whatever appears under the name before the rename is replaced, never
-// followed.
-Destination newFile(const std::string& path) {
-    Destination destination;
-    destination.folder = openFolder(folderOf(path), path);
-    destination.name = nameOf(path);
-    return destination;
-}
-
-bool isLink(const std::string& path) {
+bool isLinkAt(int folder, const std::string& name) {
     struct stat status {};
-    return ::lstat(path.c_str(), &status) == 0 && S_ISLNK(status.st_mode);
+    return ::fstatat(folder, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0 &&
+           S_ISLNK(status.st_mode);
 }
 
 // Special files are refused before they are opened: opening a device or a
 // FIFO for writing may itself do something.
-void refuseSpecialFile(const std::string& path) {
+void refuseSpecialFile(int folder, const std::string& name, const std::string& path) {
     struct stat status {};
-    if (::stat(path.c_str(), &status) == 0 && !S_ISREG(status.st_mode)) {
+    if (::fstatat(folder, name.c_str(), &status, 0) == 0 && !S_ISREG(status.st_mode)) {
         refuse(path, S_ISDIR(status.st_mode) ? EISDIR : EINVAL);
     }
 }
 
+// A path that ends in a slash, "." or ".." names a folder.
+void refuseFolderName(const std::string& name, const std::string& path) {
+    if (name.empty() || name == "." || name == "..") {
+        refuse(path, EISDIR);
+    }
+}
+
+std::string linkTarget(int folder, const std::string& name, const std::string& path) {
+    std::array<char, PATH_MAX> buffer{};
+    const ssize_t length = ::readlinkat(folder, name.c_str(), buffer.data(), buffer.size());
+    if (length <= 0 || static_cast<std::size_t>(length) >= buffer.size()) {
+        refuse(path, length < 0 ? errno : ENAMETOOLONG);
+    }
+    return std::string(buffer.data(), static_cast<std::size_t>(length));
+}
+
+// Where the link that the system followed leads: link after link, the folder
+// of each target opened relative to the folder of its link.
+void followLinks(Destination& destination, const std::string& path) {
+    constexpr int kMostLinks = 40;  // as many as the system follows
+    for (int hop = 0; isLinkAt(destination.folder.get(), destination.name); ++hop) {
+        if (hop == kMostLinks) {
+            refuse(path, ELOOP);
+        }
+        const std::string target = linkTarget(destination.folder.get(), destination.name, path);
+        destination.folder = openFolder(destination.folder.get(), folderOf(target), path);
+        destination.name = nameOf(target);
+        refuseFolderName(destination.name, path);
+    }
+}
+
 Destination destinationOf(const std::string& path) {
-    refuseSpecialFile(path);
     constexpr int kForWriting = O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
     Destination destination;
-    destination.old = FileDescriptor(::open(path.c_str(), kForWriting));
+    destination.folder = openFolder(AT_FDCWD, folderOf(path), path);
+    destination.name = nameOf(path);
+    refuseFolderName(destination.name, path);
+    const int folder = destination.folder.get();
+    const char* name = destination.name.c_str();
+    refuseSpecialFile(folder, destination.name, path);
+    destination.old = FileDescriptor(::openat(folder, name, kForWriting));
     if (destination.old.get() < 0 && errno == ENOENT) {
-        if (!isLink(path)) {
-            return newFile(path);
+        // A name that names no file yet: the new file goes into this folder.
+        // Whatever appears under the name before the rename is replaced,
+        // never followed.
+        if (!isLinkAt(folder, destination.name)) {
+            return destination;
         }
         // A dangling link: only creating its target tells whether the system
         // lets this user write through it.
-        destination.old = FileDescriptor(::open(path.c_str(), kForWriting | O_CREAT, 0666));
+        destination.old = FileDescriptor(::openat(folder, name, kForWriting | O_CREAT, 0666));
         destination.createdHere = destination.old.get() >= 0;
     }
     if (destination.old.get() < 0) {
@@ -182,9 +200,7 @@ Destination destinationOf(const std::string& path) {
     if (!S_ISREG(destination.oldStatus.st_mode)) {
         refuse(path, EINVAL);
     }
-    const std::string location = locationOf(destination.old.get(), path);
-    destination.folder = openFolder(folderOf(location), path);
-    destination.name = nameOf(location);
+    followLinks(destination, path);
     if (!namesFile(destination.folder.get(), destination.name, destination.old.get())) {
         refuseBecause(path, "The file was moved or replaced during the save");
     }
@@ -337,15 +353,47 @@ bool mustKeep(const std::string& name) {
     return name == kAccessAcl || name.starts_with("user.");
 }
 
-// The new file takes the old one's owner where allowed, its permission bits,
-// and then its ACL and extended attributes; an ACL that the new file got from
-// its folder's default, where the old file had none, goes. Setting the ACL
-// also sets the group bits to its mask, as they were.
+// Whether the system lets this user give a file the owner and group of
+// `old`: only a privileged user gives a file away; its owner may give it a
+// group that the owner belongs to.
+bool mayGiveOwnerAndGroup(const struct stat& old) {
+    if (::geteuid() == 0) {
+        return true;
+    }
+    if (old.st_uid != ::geteuid()) {
+        return false;
+    }
+    if (old.st_gid == ::getegid()) {
+        return true;
+    }
+    const int count = ::getgroups(0, nullptr);
+    std::vector<gid_t> groups(static_cast<std::size_t>(std::max(count, 0)));
+    const int got = ::getgroups(static_cast<int>(groups.size()), groups.data());
+    return got > 0 &&
+           std::find(groups.begin(), groups.begin() + got, old.st_gid) != groups.begin() + got;
+}
+
+bool hasOwnerAndGroup(int fd, const struct stat& old) {
+    struct stat status {};
+    return ::fstat(fd, &status) == 0 && status.st_uid == old.st_uid && status.st_gid == old.st_gid;
+}
+
+// Owner and group together where allowed, else the group alone, then the
+// owner; whether the file now has both.
+bool giveOwnerAndGroup(int fd, const struct stat& old) {
+    if (!hasOwnerAndGroup(fd, old) && ::fchown(fd, old.st_uid, old.st_gid) != 0) {
+        [[maybe_unused]] const int group = ::fchown(fd, static_cast<uid_t>(-1), old.st_gid);
+        [[maybe_unused]] const int owner = ::fchown(fd, old.st_uid, static_cast<gid_t>(-1));
+    }
+    return hasOwnerAndGroup(fd, old);
+}
+
+// The new file takes the old one's permission bits, and then its ACL and
+// extended attributes; an ACL that the new file got from its folder's
+// default, where the old file had none, goes. Setting the ACL also sets the
+// group bits to its mask, as they were.
 void copyAttributes(const Destination& destination, int fd, const std::string& path) {
     const struct stat& old = destination.oldStatus;
-    if (old.st_uid != ::geteuid() || old.st_gid != ::getegid()) {
-        [[maybe_unused]] const int ignored = ::fchown(fd, old.st_uid, old.st_gid);
-    }
     const std::vector<std::string> names = attributeNames(destination.old.get());
     if (std::find(names.begin(), names.end(), kAccessAcl) == names.end()) {
         ::fremovexattr(fd, kAccessAcl);
@@ -426,6 +474,65 @@ private:
     const Destination* destination_;
 };
 
+// Whether the save replaces a file that was there before it.
+bool replacesAFile(const Destination& destination) {
+    return destination.old.get() >= 0 && !destination.createdHere;
+}
+
+// A new file would leave another name of the file with the old content, or
+// would belong to this user instead of the file's owner.
+bool mustWriteInPlace(const Destination& destination) {
+    return replacesAFile(destination) &&
+           (destination.oldStatus.st_nlink > 1 || !mayGiveOwnerAndGroup(destination.oldStatus));
+}
+
+// Saves in place of one file wait for each other, so that two of them never
+// mix their contents; a lock held for long is no save.
+void lockForWriting(int fd, const std::string& path) {
+    constexpr int kAttempts = 100;
+    constexpr useconds_t kPause = 20000;
+    for (int attempt = 0; attempt < kAttempts; ++attempt) {
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+            return;
+        }
+        if (errno != EWOULDBLOCK && errno != EINTR) {
+            return;  // a file system without locks: write without
+        }
+        ::usleep(kPause);
+    }
+    refuseBecause(path, "Another program keeps the file locked");
+}
+
+// Space for the new content is taken before the old content goes, so that a
+// full disk or quota leaves the old file whole. File systems that cannot
+// reserve space are written all the same.
+void reserveSpace(int fd, std::size_t size, const std::string& path) {
+    if (size == 0) {
+        return;
+    }
+    if (::fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(size)) != 0 &&
+        (errno == ENOSPC || errno == EDQUOT || errno == EFBIG)) {
+        refuse(path, errno);
+    }
+}
+
+// The same file, through the descriptor the save opened: it keeps its owner,
+// group, permissions, ACL, attributes and every other name. Only a write that
+// fails after it began loses the old content, and the error says so.
+void writeInPlace(const Destination& destination, const std::string& path, std::string_view bytes) {
+    const int fd = destination.old.get();
+    lockForWriting(fd, path);
+    reserveSpace(fd, bytes.size(), path);
+    if (!writeAll(fd, bytes) || ::ftruncate(fd, static_cast<off_t>(bytes.size())) != 0 ||
+        ::fsync(fd) != 0) {
+        const int error = errno;
+        refuseBecause(path,
+                      std::string("The file was being written in place, and the write failed, so "
+                                  "it may be incomplete: ") +
+                          std::strerror(error));
+    }
+}
+
 }  // namespace
 
 SaveError::SaveError(const std::string& path, std::string reason)
@@ -464,16 +571,20 @@ std::optional<std::string> readExistingFile(const std::string& path) {
     }
 }
 
-// The content goes in last, when the file already has the old one's
+// The content goes in last, when the file already has the old one's owner,
 // permissions and ACL, so it is never readable by more users than the old
-// file is.
-void writeFileAtomically(const std::string& path, std::string_view bytes) {
-    const Destination destination = destinationOf(path);
+// file is. False, with nothing changed, where the new file cannot take the
+// old one's owner and group.
+bool replaceWithNewFile(const Destination& destination, const std::string& path,
+                        std::string_view bytes) {
     CreatedFileRemover createdFile(destination);
     const int folder = destination.folder.get();
     Temporary temporary = createTemporary(destination, path);
     TemporaryRemover remover(folder, temporary);
-    if (destination.old.get() >= 0 && !destination.createdHere) {
+    if (replacesAFile(destination)) {
+        if (!giveOwnerAndGroup(temporary.fd.get(), destination.oldStatus)) {
+            return false;
+        }
         copyAttributes(destination, temporary.fd.get(), path);
     }
     if (!writeAll(temporary.fd.get(), bytes) || ::fsync(temporary.fd.get()) != 0) {
@@ -491,6 +602,14 @@ void writeFileAtomically(const std::string& path, std::string_view bytes) {
     temporary.fd = FileDescriptor();
     syncFolder(folder);
     removeLeftovers(folder, destination.name);
+    return true;
+}
+
+void writeFileAtomically(const std::string& path, std::string_view bytes) {
+    const Destination destination = destinationOf(path);
+    if (mustWriteInPlace(destination) || !replaceWithNewFile(destination, path, bytes)) {
+        writeInPlace(destination, path, bytes);
+    }
 }
 
 }  // namespace project

@@ -9,9 +9,18 @@ namespace project {
 
 // Writes `bytes` to `path` atomically: a temporary file of this save's own in
 // the folder of the file, then a rename over the old file, keeping its owner,
-// permissions, ACL and extended attributes. A symbolic link is written
-// through only where the system lets this user open it for writing. On
-// failure the old file is untouched and SaveError names the file.
+// group, permissions, ACL and extended attributes. Every part of the path is
+// followed only where the system lets this user follow it, and a symbolic
+// link as the last part is written through only where the system lets this
+// user open it for writing. On failure the old file is untouched and
+// SaveError names the file.
+//
+// A file with more than one name (hard links), or one whose owner and group
+// a new file of this user cannot take (another user's file in a shared
+// folder), is written in place instead: the same file, truncated and written
+// through, so that every name keeps one content and the owner keeps the file.
+// Only a write that fails after it began leaves it incomplete, and the
+// SaveError says so.
 // what() is "Cannot create file \"PATH\". REASON".
 class SaveError : public std::runtime_error {
 public:

@@ -470,6 +470,28 @@ bool IniFile::SectionExists(std::string_view section) const {
     return findSection(folded(section)) != kNone;
 }
 
+bool IniFile::AnyKeyName(std::string_view section,
+                         const std::function<bool(std::string_view name)>& matches) const {
+    const std::uint32_t found = findSection(folded(section));
+    if (found == kNone) {
+        return false;
+    }
+    if (found < sections_.size()) {
+        const Section& read = sections_[found];
+        const auto first = keys_.begin() + read.firstKey;
+        if (std::any_of(first, first + read.keyCount,
+                        [&](const IndexedKey& key) { return matches(keyName(key)); })) {
+            return true;
+        }
+    }
+    const auto appended = appended_.find(found);
+    return appended != appended_.end() &&
+           std::any_of(appended->second.lines.begin(), appended->second.lines.end(),
+                       [&](const std::string& line) {
+                           return matches(std::string_view(line).substr(0, line.find('=')));
+                       });
+}
+
 std::uint32_t IniFile::sectionForWrite(std::string_view section) {
     const std::string foldedSection = folded(section);
     const std::uint32_t found = findSection(foldedSection);

@@ -3,6 +3,7 @@
 #include <climits>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <stdexcept>
@@ -39,6 +40,10 @@ public:
 
     // Whether the file has a section of that name, with keys or without.
     bool SectionExists(std::string_view section) const;
+    // Whether a key of the section, as a read finds it, has a name that
+    // `matches` (the name as spelled in the file). Stops at the first.
+    bool AnyKeyName(std::string_view section,
+                    const std::function<bool(std::string_view name)>& matches) const;
 
     // Updates the key in place, or appends it to the end of its section, or
     // appends a new section to the end of the file.

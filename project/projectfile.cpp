@@ -57,6 +57,7 @@ constexpr std::string_view kPlan = "Plan";
 constexpr std::string_view kPlanFund = "Fund";
 constexpr std::string_view kHeat = "Heat";
 constexpr std::string_view kCool = "Cool";
+constexpr std::string_view kRowKeyPrefixes[] = {"check_", "tb_", "te_", "ta_", "self_"};
 
 std::string cellKey(int column, int row) {
     return std::to_string(column) + '_' + std::to_string(row);
@@ -192,17 +193,54 @@ void clearBeyondStatedCounts(const IniFile& ini, Form& form) {
     }
 }
 
-constexpr std::string_view kOtherSections[] = {"Step1", "Step3", "Capacity", "App",
-                                               kHeat,   kCool,   kPlan};
+// Decimal digits as the program writes a number: no sign, no leading zero.
+std::size_t numberAt(std::string_view text) {
+    const std::size_t digits =
+        std::find_if_not(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }) -
+        text.begin();
+    return digits > 1 && text.front() == '0' ? 0 : digits;
+}
 
-// A file with none of the project's sections is another kind of file (or a
-// project in an encoding that it was not read in): opening it would silently
-// keep the window's values.
-bool holdsAProjectSection(const IniFile& ini) {
-    const auto holds = [&ini](std::string_view section) { return ini.SectionExists(section); };
-    return std::any_of(std::begin(kProductGrids), std::end(kProductGrids),
-                       [&](const GridSection& grid) { return holds(grid.section); }) ||
-           std::any_of(std::begin(kOtherSections), std::end(kOtherSections), holds);
+bool isNumber(std::string_view text) {
+    return !text.empty() && numberAt(text) == text.size();
+}
+
+// "COLUMN_ROW", the key of a table cell; columns count from 1.
+bool isCellKey(std::string_view name) {
+    const std::size_t column = numberAt(name);
+    return column > 0 && name.front() != '0' && column < name.size() && name[column] == '_' &&
+           isNumber(name.substr(column + 1));
+}
+
+bool startsWithFolded(std::string_view name, std::string_view prefix) {
+    return name.size() >= prefix.size() &&
+           std::equal(prefix.begin(), prefix.end(), name.begin(), [](char a, char b) {
+               return std::tolower(static_cast<unsigned char>(a)) ==
+                      std::tolower(static_cast<unsigned char>(b));
+           });
+}
+
+// "check_K", "tb_K" and the others of a heating or cooling row.
+bool isRowKey(std::string_view name) {
+    return std::any_of(
+        std::begin(kRowKeyPrefixes), std::end(kRowKeyPrefixes), [name](std::string_view prefix) {
+            return startsWithFolded(name, prefix) && isNumber(name.substr(prefix.size()));
+        });
+}
+
+// A file without a single key that the project reads is another kind of file
+// (or a project in an encoding that it was not read in), whatever its
+// sections are called: opening it would silently keep the window's values,
+// and the next save would write the project into it. The plan (and any other
+// add-on section) alone makes no project either.
+bool holdsAProjectKey(const IniFile& ini) {
+    const auto hasCell = [&ini](const GridSection& grid) {
+        return ini.AnyKeyName(grid.section, isCellKey);
+    };
+    return holds(ini, "Step1", "NumbOfProd") || holds(ini, "Step3", "NumbOfApp") ||
+           holds(ini, "Step3", "NumbOfcapacity") ||
+           std::any_of(std::begin(kLoadOrder), std::end(kLoadOrder), hasCell) ||
+           ini.AnyKeyName(kHeat, isRowKey) || ini.AnyKeyName(kCool, isRowKey);
 }
 
 // The save writes nothing that its own open would refuse.
@@ -248,7 +286,7 @@ void loadProject(form::Form& form, const std::string& path) {
     // Read and parsed whole before the form changes, so a file that cannot be
     // read leaves the form as it was.
     const IniFile ini = IniFile::fromBytes(readProjectFile(path));
-    if (!holdsAProjectSection(ini)) {
+    if (!holdsAProjectKey(ini)) {
         throw ReadError(path, kNotAProjectFile, false);
     }
     readCounts(ini, form);

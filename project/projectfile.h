@@ -7,10 +7,11 @@
 
 namespace project {
 
-// The reason of the ReadError for a file with none of the project's sections.
+// The reason of the ReadError for a file without a single key of the
+// project outside its add-on sections.
 inline constexpr const char* kNotAProjectFile =
-    "Файл не является файлом проекта: в нем нет ни одного из разделов проекта "
-    "([Step1], [BatchSize] и других)";
+    "Файл не является файлом проекта: в нем нет ни одного ключа проекта, например "
+    "NumbOfProd в разделе [Step1] (одних разделов [Plan] и [Study] недостаточно)";
 
 // "plant" -> "plant.ini"; a name already ending in ".ini" (any case) stays.
 std::string withIniSuffix(const std::string& fileName);
@@ -23,9 +24,10 @@ void saveProject(const form::Form& form, const std::string& path);
 // Opens the project file at `path` into the form: a section, key or value
 // that is missing or unreadable keeps the form's current content. A file
 // that cannot be read at all (missing, a folder, a special file, no
-// permission, larger than kProjectFileLimit) or that holds none of the
-// project's sections (empty, random bytes, another program's file) throws
-// ReadError and leaves the form untouched.
+// permission, larger than kProjectFileLimit) or that holds no key of the
+// project outside [Plan] and [Study] (empty, random bytes, another program's
+// file, whatever its sections are called) throws ReadError and leaves the
+// form untouched.
 void loadProject(form::Form& form, const std::string& path);
 
 }  // namespace project

@@ -13,7 +13,9 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <latch>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "project/atomicfile.h"
@@ -206,6 +208,66 @@ TEST_F(AtomicSave, ALinkLoopIsRefusedNamingTheFile) {
         },
         SaveError);
     EXPECT_TRUE(fs::is_symlink(link));
+}
+
+// A second name of the file gets the same content as the first: the file is
+// written in place, and both names stay one file.
+TEST_F(AtomicSave, BothNamesOfAHardLinkedFileGetTheNewContent) {
+    const std::string twin = folder + "/twin.ini";
+    fs::create_hard_link(plant, twin);
+    writeFileAtomically(twin, "new");
+    EXPECT_EQ(readBytes(plant), "new");
+    EXPECT_EQ(readBytes(twin), "new");
+    EXPECT_EQ(fs::hard_link_count(plant), 2u);
+    EXPECT_TRUE(fs::equivalent(plant, twin));
+    EXPECT_THAT(names(), testing::UnorderedElementsAre("plant.ini", "twin.ini"));
+}
+
+// A write in place that fails after it began says so: the old content may be
+// gone.
+TEST_F(AtomicSave, AFailedWriteInPlaceSaysTheFileMayBeIncomplete) {
+    fs::create_hard_link(plant, folder + "/twin.ini");
+    onFsync = [](int) {
+        errno = EIO;
+        return -1;
+    };
+    try {
+        writeFileAtomically(plant, "new content");
+        ADD_FAILURE() << "the save was not refused";
+    } catch (const SaveError& error) {
+        EXPECT_EQ(error.reason(),
+                  "The file was being written in place, and the write failed, so it may be "
+                  "incomplete: Input/output error");
+    }
+    EXPECT_THAT(names(), testing::UnorderedElementsAre("plant.ini", "twin.ini"));
+}
+
+// Saves in place of one file at the same time never mix their contents.
+TEST_F(AtomicSave, ConcurrentSavesInPlaceLeaveOneContentWhole) {
+    const std::string twin = folder + "/twin.ini";
+    fs::create_hard_link(plant, twin);
+    const std::string contents[] = {std::string(200000, 'a'), std::string(100000, 'b')};
+    for (int round = 0; round < 20; ++round) {
+        std::latch start(2);
+        std::string failures[2];
+        const auto save = [&](int which) {
+            start.arrive_and_wait();
+            try {
+                writeFileAtomically(which == 0 ? plant : twin, contents[which]);
+            } catch (const SaveError& error) {
+                failures[which] = error.what();
+            }
+        };
+        std::thread one(save, 0);
+        std::thread two(save, 1);
+        one.join();
+        two.join();
+        EXPECT_EQ(failures[0], "") << "round " << round;
+        EXPECT_EQ(failures[1], "") << "round " << round;
+        EXPECT_TRUE(readBytes(plant) == contents[0] || readBytes(plant) == contents[1])
+            << "round " << round;
+    }
+    EXPECT_TRUE(fs::equivalent(plant, twin));
 }
 
 }  // namespace

@@ -335,11 +335,13 @@ std::string randomBytes() {
     return bytes;
 }
 
-INSTANTIATE_TEST_SUITE_P(Cli, CliNotAProject,
-                         ::testing::Values(std::pair<const char*, std::string>{"Empty", ""},
-                                           std::pair<const char*, std::string>{"Random",
-                                                                               randomBytes()}),
-                         [](const auto& info) { return std::string(info.param.first); });
+INSTANTIATE_TEST_SUITE_P(
+    Cli, CliNotAProject,
+    ::testing::Values(std::pair<const char*, std::string>{"Empty", ""},
+                      std::pair<const char*, std::string>{"Random", randomBytes()},
+                      std::pair<const char*, std::string>{"AppWithAForeignKey", "[App]\nName=X\n"},
+                      std::pair<const char*, std::string>{"PlanOnly", "[Plan]\nFund=8000\n"}),
+    [](const auto& info) { return std::string(info.param.first); });
 
 // Windows Notepad's "Unicode": UTF-16 with a byte order mark, either order.
 std::string utf16(const std::string& ascii, bool bigEndian) {
@@ -375,6 +377,41 @@ TEST(CliCommandLine, AFullDiskEndsWithStatusOneNamingTheOutputAndTheReason) {
     EXPECT_THAT(readFile(errPath), HasSubstr("/dev/full"));
     EXPECT_THAT(readFile(errPath), HasSubstr("No space left on device"));
 }
+
+// With standard output closed, nothing the program opens takes its place:
+// the command says so and writes nothing anywhere, the chart included.
+class CliClosedOutput : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(CliClosedOutput, EndsWithStatusOneSayingSoAndWritesNothing) {
+    const std::string errPath = uniqueTempPath("kalmeno_closed_stderr.txt");
+    const std::string chartPath = uniqueTempPath("kalmeno_closed_chart.svg");
+    std::string command = "env -u LC_ALL -u LC_NUMERIC -u LANG LC_ALL=C ";
+    command += shellQuoted(KALMENO_CALC_BINARY);
+    command += " ";
+    command += shellQuoted(example("demo.ini"));
+    command += " --decimal-separator , --chart ";
+    command += shellQuoted(chartPath);
+    command += " --format ";
+    command += GetParam();
+    command += " >&- 2>";
+    command += shellQuoted(errPath);
+    const int waitStatus = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(waitStatus));
+    EXPECT_EQ(WEXITSTATUS(waitStatus), 1);
+    EXPECT_EQ(readFile(errPath), "kalmeno-calc: standard output is closed; nothing was written\n");
+    EXPECT_FALSE(std::ifstream(chartPath).good()) << "a chart was written";
+    std::remove(errPath.c_str());
+    std::remove(chartPath.c_str());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cli, CliClosedOutput,
+                         ::testing::Values("text", "jsonl", "rtf", "html", "pdf", "odt", "summary",
+                                           "results-json"),
+                         [](const auto& info) {
+                             std::string name = info.param;
+                             std::erase(name, '-');
+                             return name;
+                         });
 
 TEST(CliCommandLine, HelpPrintsTheUsageAndExitsWithZero) {
     const CalcRun run = runCalc({"--help"});

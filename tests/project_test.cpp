@@ -583,26 +583,6 @@ INSTANTIATE_TEST_SUITE_P(Values, ProjectCounts, testing::Values(
 ), rowprint::byName);
 // clang-format on
 
-// Each returns the path to open; none may change the form.
-struct DamagedCase {
-    const char* name;
-    std::string (*make)(const TempFolder& folder);
-};
-
-void PrintTo(const DamagedCase& c, std::ostream* os) {
-    *os << c.name;
-}
-
-class ProjectDamaged : public ProjectFile, public testing::WithParamInterface<DamagedCase> {};
-
-TEST_P(ProjectDamaged, OpensWithoutChangingTheForm) {
-    const std::string path = GetParam().make(folder);
-    Form opened = filledForm(3, 5, 4, "b");
-    const std::string before = describe(opened);
-    project::loadProject(opened, path);
-    EXPECT_EQ(describe(opened), before);
-}
-
 std::string randomBytes(std::size_t size) {
     std::mt19937 random(7);
     std::string bytes(size, '\0');
@@ -638,12 +618,37 @@ std::string written(const TempFolder& folder, const std::string& bytes) {
     return path;
 }
 
+// A file with a single key of the project, among anything else, is a project:
+// it opens, and that key is read.
+struct OneKeyCase {
+    const char* name;
+    const char* bytes;
+    std::string (*read)(const Form& form);
+    const char* expected;
+};
+
+void PrintTo(const OneKeyCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class ProjectWithOneKey : public ProjectFile, public testing::WithParamInterface<OneKeyCase> {};
+
+TEST_P(ProjectWithOneKey, Opens) {
+    Form opened;
+    project::loadProject(opened, written(folder, GetParam().bytes));
+    EXPECT_EQ(GetParam().read(opened), GetParam().expected);
+}
+
 // clang-format off
-INSTANTIATE_TEST_SUITE_P(Files, ProjectDamaged, testing::Values(
-    DamagedCase{"OnlySectionNames", [](const TempFolder& f) {
-        return written(f, "[Step1]\n[BatchSize]\n[Heat]\n"); }},
-    DamagedCase{"OneSectionAmidBinary", [](const TempFolder& f) {
-        return written(f, randomBytes(1000) + "\n[heatcapacity]\n" + randomBytes(1000)); }}
+INSTANTIATE_TEST_SUITE_P(Files, ProjectWithOneKey, testing::Values(
+    OneKeyCase{"ProductCount",   "[Other]\nName=X\n[Step1]\nNumbOfProd=4\n",
+               [](const Form& f) { return std::to_string(f.SpinEdit3()); }, "4"},
+    OneKeyCase{"ApparatusCount", "[Plan]\nFund=8000\n[step3]\nnumbofapp=3\n",
+               [](const Form& f) { return std::to_string(f.SpinEdit1()); }, "3"},
+    OneKeyCase{"ApparatusCell",  "[App]\nName=X\n1_1=2,5\n",
+               [](const Form& f) { return f.Apparatus.Cells(1, 1); },       "2,5"},
+    OneKeyCase{"HeatingRowKey",  "[Heat]\nName=X\nTB_0=95\n",
+               [](const Form& f) { return f.rowListHeat[0].startTemp; },    "95"}
 ), rowprint::byName);
 // clang-format on
 
@@ -714,6 +719,29 @@ INSTANTIATE_TEST_SUITE_P(Files, ProjectUnreadable, testing::Values(
                    project::kNotAProjectFile},
     UnreadableCase{"AnotherProgramsIni", [](const TempFolder& f) {
                        return written(f, "[Desktop Entry]\nName=Kalmeno\n"); },
+                   project::kNotAProjectFile},
+    UnreadableCase{"AppWithAForeignKey", [](const TempFolder& f) {
+                       return written(f, "[App]\nName=X\n"); },
+                   project::kNotAProjectFile},
+    UnreadableCase{"PlanOnly", [](const TempFolder& f) {
+                       return written(f, "[Plan]\nFund=8000\n1_2=50\n"); },
+                   project::kNotAProjectFile},
+    UnreadableCase{"PlanAndStudyOnly", [](const TempFolder& f) {
+                       return written(f, "[Plan]\nFund=8000\n[Study]\nRule=min\nCostA=1\n"); },
+                   project::kNotAProjectFile},
+    UnreadableCase{"OnlySectionNames", [](const TempFolder& f) {
+                       return written(f, "[Step1]\n[BatchSize]\n[Heat]\n"); },
+                   project::kNotAProjectFile},
+    UnreadableCase{"OneSectionAmidBinary", [](const TempFolder& f) {
+                       return written(f, randomBytes(1000) + "\n[heatcapacity]\n" +
+                                             randomBytes(1000)); },
+                   project::kNotAProjectFile},
+    UnreadableCase{"CellKeysOutsideTheTables", [](const TempFolder& f) {
+                       return written(f, "[Other]\n1_1=5\n[Step1]\nProducts=2\n"); },
+                   project::kNotAProjectFile},
+    UnreadableCase{"KeysNotAsTheProgramWritesThem", [](const TempFolder& f) {
+                       return written(f, "[BatchSize]\n01_1=5\n0_1=5\n1_=5\n1_x=5\n"
+                                         "[Heat]\ncheck_=1\ntb_-1=5\n"); },
                    project::kNotAProjectFile},
     UnreadableCase{"Utf16WithoutItsMark", [](const TempFolder& f) {
                        return written(f, utf16("[Step1]\r\nNumbOfProd=2\r\n", false).substr(2)); },

@@ -115,4 +115,19 @@ TEST_F(OpenTest, AnEmptyFileIsNamedAsNoProjectAndChangesNothing) {
     expectRefused(path, QString::fromUtf8(project::kNotAProjectFile));
 }
 
+// Another program's INI file, even with a section name the project uses, is
+// no project: named as such, and the window neither changes nor takes its
+// name, so a later save does not go into it.
+TEST_F(OpenTest, AnotherProgramsIniIsNamedAsNoProjectAndNotTakenAsTheProject) {
+    const QString path = pathIn("otherapp.ini");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("[App]\nName=X\n");
+    file.close();
+    const QString title = window->windowTitle();
+    expectRefused(path, QString::fromUtf8(project::kNotAProjectFile));
+    EXPECT_EQ(window->windowTitle(), title);
+    EXPECT_FALSE(title.contains(QStringLiteral("otherapp")));
+}
+
 }  // namespace
