@@ -169,7 +169,7 @@ void followLinks(Destination& destination, const std::string& path) {
     }
 }
 
-Destination destinationOf(const std::string& path) {
+Destination openDestination(const std::string& path) {
     constexpr int kForWriting = O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
     Destination destination;
     destination.folder = openFolder(AT_FDCWD, folderOf(path), path);
@@ -201,10 +201,28 @@ Destination destinationOf(const std::string& path) {
         refuse(path, EINVAL);
     }
     followLinks(destination, path);
-    if (!namesFile(destination.folder.get(), destination.name, destination.old.get())) {
-        refuseBecause(path, "The file was moved or replaced during the save");
-    }
     return destination;
+}
+
+bool stillNamesTheFileOpened(const Destination& destination) {
+    return destination.old.get() < 0 ||
+           namesFile(destination.folder.get(), destination.name, destination.old.get());
+}
+
+// A name replaced between the open and the check is most often another save
+// of the same file that has just finished: this save then replaces that
+// file, as it would have a moment later.
+Destination destinationOf(const std::string& path) {
+    constexpr int kAttempts = 8;
+    for (int attempt = 1;; ++attempt) {
+        Destination destination = openDestination(path);
+        if (stillNamesTheFileOpened(destination)) {
+            return destination;
+        }
+        if (attempt == kAttempts || destination.createdHere) {
+            refuseBecause(path, "The file was moved or replaced during the save");
+        }
+    }
 }
 
 std::string uniqueText() {
