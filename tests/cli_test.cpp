@@ -633,6 +633,15 @@ std::string asSummary(const std::string& number) {
     return result;
 }
 
+// Hours as the summary shows them: one decimal.
+std::string asHours(const std::string& number) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%.1Lf", std::stold(number));
+    std::string result = text;
+    std::replace(result.begin(), result.end(), '.', ',');
+    return result;
+}
+
 struct JsonCase {
     const char* file;
     bool fits;
@@ -660,7 +669,7 @@ TEST_P(CliResultsJson, ParsesAndAgreesWithTheSummaryInBothVariants) {
         EXPECT_EQ(head[1], "True");
         EXPECT_EQ(head[5], GetParam().fits ? "True" : "False");
         EXPECT_THAT(summary.out, HasSubstr("Итого"));
-        EXPECT_THAT(summary.out, HasSubstr(asSummary(head[3]) + "  "));
+        EXPECT_THAT(summary.out, HasSubstr(asHours(head[3]) + "  "));
         EXPECT_THAT(summary.out, HasSubstr(GetParam().fits ? "План выполним" : "План не выполним"));
         for (std::size_t p = 1; p <= 3; ++p) {
             const std::vector<std::string> product = words(parsed[first + p]);
@@ -673,7 +682,7 @@ TEST_P(CliResultsJson, ParsesAndAgreesWithTheSummaryInBothVariants) {
             EXPECT_THAT(line, HasSubstr(" " + asSummary(product[1]) + " "));
             EXPECT_THAT(line, HasSubstr(" " + asSummary(product[2]) + " "));
             EXPECT_THAT(line, HasSubstr(" " + asSummary(product[3]) + " "));
-            EXPECT_THAT(line, HasSubstr(" " + asSummary(product[4]) + " "));
+            EXPECT_THAT(line, HasSubstr(" " + asHours(product[4]) + " "));
         }
     }
 }
