@@ -488,20 +488,21 @@ TEST_P(ExamplePlans, EndTheReportAfterTheDurations) {
     ASSERT_EQ(table.table.size(), c.batches.size() + 2);
     for (std::size_t i = 0; i < c.batches.size(); ++i) {
         EXPECT_EQ(table.table[i + 1][3], numbers::numberToText(c.batches[i], ','));
-        EXPECT_EQ(table.table[i + 1][5], c.hours[i]);
+        EXPECT_EQ(table.table[i + 1][table.table[i + 1].size() - 2], c.hours[i]);
     }
-    EXPECT_EQ(table.table.back()[5], c.total);
+    EXPECT_EQ(table.table.back()[table.table.back().size() - 2], c.total);
     const report::Entry& verdict = entries[engine.size() + 4];
     EXPECT_EQ(verdict.color, c.fits ? report::clBlack : report::clRed);
     EXPECT_THAT(verdict.text, HasSubstr(c.fits ? "План выполним" : "План не выполним"));
 }
 
 // Hand-checked: 300 t / 1500 kg = 200 batches x 4,83611 h; 540 t / 1800 kg =
-// 300 x 6,89083 h; 500 t / 1650 kg = 303,03 -> 304 x 4,91417 h.
+// 300 x 6,89083 h (plan.ini: + 2 changeovers of 6 h); 500 t / 1650 kg =
+// 303,03 -> 304 x 4,91417 h (plan.ini: + 304 x 0,5 h of cleaning).
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(Plan, ExamplePlans, ::testing::Values(
     ExamplePlan{"plan.ini", {200, 300, 304},
-                {"967,2", "2067,2", "1493,9"}, "4528,4", true},
+                {"967,2", "2079,2", "1645,9"}, "4692,4", true},
     ExamplePlan{"plan-overloaded.ini", {600, 750, 485},
                 {"2901,7", "5168,1", "2383,4"}, "10453,2", false}),
     rowprint::byFile);
@@ -627,12 +628,63 @@ TEST(PlanDecisionsOnTheExample, AFundEqualToTheHoursFits) {
     form.plan.outputs[0] = "1,5";
     form.plan.outputs[1] = "37,8";
     form.plan.outputs[2] = "";
+    form.plan.changeover[1] = "";
+    form.plan.campaigns[1] = "";
     const results::VariantRun run = results::runVariant(form, false, ',');
     ASSERT_TRUE(run.plan.has_value());
     EXPECT_TRUE(run.plan->fits);
     EXPECT_EQ(run.plan->reserve, 0);
     EXPECT_EQ(results::verdictText(*run.plan, ','),
               "План выполним: загрузка 100,0 %, резерв 0,0 ч/год");
+}
+
+// ---- contrast ----
+
+double luminance(const std::string& hex) {
+    double sum = 0;
+    const double weights[] = {0.2126, 0.7152, 0.0722};
+    for (int i = 0; i < 3; ++i) {
+        const double c = std::stoi(hex.substr(1 + 2 * i, 2), nullptr, 16) / 255.0;
+        sum += weights[i] * (c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4));
+    }
+    return sum;
+}
+
+double contrast(const std::string& a, const std::string& b) {
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+class AlarmContrast : public ::testing::TestWithParam<const char*> {};
+
+// The window's light and dark backgrounds and paper: the red verdict reads
+// at 4,5:1 at least.
+TEST_P(AlarmContrast, ReadsOnTheBackground) {
+    const std::string background = GetParam();
+    EXPECT_GE(contrast(results::alarmColorOn(background), background), 4.5);
+}
+
+INSTANTIATE_TEST_SUITE_P(Plan, AlarmContrast,
+                         ::testing::Values("#2b2d33", "#efefef", "#ffffff", "#1d1f24"));
+
+// The overflow and the reserve's outline are drawn in colours of the
+// background's own contrast: the alarm red and the text colour.
+TEST(PlanBarColors, MarksUseTheAlarmAndTheTextColour) {
+    results::ChartColors dark;
+    dark.background = "#2b2d33";
+    dark.text = "#e4e6eb";
+    dark.grid = "#303238";
+    dark.alarm = results::alarmColorOn(dark.background);
+    const PlanCase fits{"", 100, {{1000, 2, 10}}, {}, {}, 0, 0, true, 1, 0};
+    EXPECT_THAT(results::planBarSvg(planOf(fits), ',', dark),
+                HasSubstr("class=\"reserve\" x=\"212\" y=\"70\" width=\"768\" height=\"40\" "
+                          "fill=\"#2b2d33\" stroke=\"#e4e6eb\""));
+    const PlanCase over{"", 10, {{1000, 2, 10}}, {}, {}, 0, 0, true, 1, 0};
+    const std::string svg = results::planBarSvg(planOf(over), ',', dark);
+    EXPECT_THAT(svg, HasSubstr("stroke=\"" + dark.alarm + "\""));
+    EXPECT_THAT(svg, ::testing::Not(HasSubstr("#d62728")));
+    EXPECT_GE(contrast(dark.text, dark.background), 4.5);
 }
 
 }  // namespace
