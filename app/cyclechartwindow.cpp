@@ -43,28 +43,6 @@ QTableWidget* tableFor(const results::TextTable& table, QWidget* parent) {
     return widget;
 }
 
-// A long column title on two lines, broken at the space nearest its middle,
-// so that the summary fits the window without scrolling sideways.
-QString onTwoLines(const QString& title) {
-    constexpr qsizetype kShortTitle = 14;
-    if (title.size() <= kShortTitle) {
-        return title;
-    }
-    const qsizetype middle = title.size() / 2;
-    qsizetype best = -1;
-    for (qsizetype i = title.indexOf(QLatin1Char(' ')); i >= 0;
-         i = title.indexOf(QLatin1Char(' '), i + 1)) {
-        if (best < 0 || std::abs(i - middle) < std::abs(best - middle)) {
-            best = i;
-        }
-    }
-    QString wrapped = title;
-    if (best >= 0) {
-        wrapped[best] = QLatin1Char('\n');
-    }
-    return wrapped;
-}
-
 void setBold(QTableWidgetItem* item) {
     QFont font = item->font();
     font.setBold(true);

@@ -74,9 +74,9 @@ PlanDialog::PlanDialog(const form::Plan& plan, int productCount, QWidget* parent
     table_ = new StringGrid(grid_, this);
     table_->setObjectName(QStringLiteral("planOutputs"));
     table_->setAccessibleName(QStringLiteral("План производства по продуктам"));
-    table_->setDefaultColWidth(150);
+    // Wide enough for the longest title, "Вспомогательное время на партию, ч".
+    table_->setDefaultColWidth(245);
     table_->setLightFixedCells(true);
-    table_->horizontalHeader()->setStretchLastSection(true);
     showPlan(plan);
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
@@ -88,7 +88,7 @@ PlanDialog::PlanDialog(const form::Plan& plan, int productCount, QWidget* parent
     layout->addLayout(fields);
     layout->addWidget(table_, 1);
     layout->addWidget(buttons);
-    resize(820, 480);
+    resize(1290, 480);
 }
 
 QLineEdit* PlanDialog::lineEdit(const char* name, const char* title) {

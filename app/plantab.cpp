@@ -8,6 +8,7 @@
 #include <QSvgRenderer>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <cstdlib>
 
 #include "results/planchart.h"
 #include "results/summarytext.h"
@@ -26,11 +27,16 @@ QTableWidget* textTableWidget(const QString& name, QWidget* parent) {
     return table;
 }
 
+// Titles on two lines and the columns sharing the width, as the summary.
 void showTextTable(QTableWidget* widget, const results::TextTable& text) {
     widget->clear();
     widget->setColumnCount(static_cast<int>(text.header.size()));
     widget->setRowCount(static_cast<int>(text.rows.size()));
-    fillTextTable(widget, text);
+    results::TextTable wrapped = text;
+    for (std::string& title : wrapped.header) {
+        title = onTwoLines(QString::fromStdString(title)).toStdString();
+    }
+    fillTextTable(widget, wrapped);
     widget->show();
 }
 
@@ -42,6 +48,26 @@ void hideTable(QTableWidget* widget) {
 }
 
 }  // namespace
+
+QString onTwoLines(const QString& title) {
+    constexpr qsizetype kShortTitle = 14;
+    if (title.size() <= kShortTitle) {
+        return title;
+    }
+    const qsizetype middle = title.size() / 2;
+    qsizetype best = -1;
+    for (qsizetype i = title.indexOf(QLatin1Char(' ')); i >= 0;
+         i = title.indexOf(QLatin1Char(' '), i + 1)) {
+        if (best < 0 || std::abs(i - middle) < std::abs(best - middle)) {
+            best = i;
+        }
+    }
+    QString wrapped = title;
+    if (best >= 0) {
+        wrapped[best] = QLatin1Char('\n');
+    }
+    return wrapped;
+}
 
 QPixmap renderSvg(const QByteArray& svg, qreal scale, qreal pixelRatio) {
     QSvgRenderer renderer(svg);

@@ -39,6 +39,10 @@ private:
     QTableWidget* utilities_ = nullptr;
 };
 
+// A long column title on two lines, broken at the space nearest its middle,
+// so that a table fits the window without scrolling sideways.
+QString onTwoLines(const QString& title);
+
 // An SVG document drawn at `scale` times its size for a screen of `pixelRatio`.
 QPixmap renderSvg(const QByteArray& svg, qreal scale, qreal pixelRatio);
 

@@ -260,10 +260,10 @@ TextTable planTable(const PlanResults& plan, char sep) {
     table.header = {"Продукт", "Годовой выпуск, т/год", "Размер партии, кг", "Партий в год",
                     "Длительность цикла, ч"};
     if (auxiliary) {
-        table.header.push_back("Вспомогательное, ч/год");
+        table.header.push_back("Вспом. время, ч/год");
     }
     if (changeover) {
-        table.header.push_back("Переналадки, ч/год");
+        table.header.push_back("Перенал., ч/год");
     }
     table.header.insert(table.header.end(), {"Часов в год", "Доля фонда"});
     for (const ProductPlan& p : plan.products) {
@@ -296,7 +296,7 @@ TextTable utilitiesTable(const PlanResults& plan, char sep) {
                     "Пиковая мощность, кВт",
                     "Теплота в год, ГДж/год",
                     "Пар, т/год",
-                    "Охлаждающая вода, т/год"};
+                    "Вода, т/год"};
     for (const ProductPlan& p : plan.products) {
         table.rows.push_back(utilityRow(p, true, sep));
         table.rows.push_back(utilityRow(p, false, sep));

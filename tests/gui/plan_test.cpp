@@ -1,6 +1,7 @@
 // "План производства…": the plan dialog, a faulty plan stopping Calculate,
 // and "План на год" in the chart window.
 
+#include <QAbstractTextDocumentLayout>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -9,6 +10,9 @@
 #include <QLineEdit>
 #include <QSpinBox>
 #include <QTableWidget>
+#include <QTextDocument>
+#include <QTextFrame>
+#include <QTextTable>
 #include <QtTest/QTest>
 
 #include <gmock/gmock.h>
@@ -216,6 +220,27 @@ TEST_F(PlanWindowTest, TheTabShowsTheUtilitiesOfCarrierRowsOnly) {
     // Two rows per product, two totals.
     EXPECT_EQ(utilities->rowCount(), 3 * 2 + 2);
     EXPECT_EQ(utilities->item(0, 1)->text(), QStringLiteral("Нагревание"));
+}
+
+// At the window's size the plan's tables fit the report pane: no scrolling
+// sideways to read the share of the fund.
+TEST_F(PlanWindowTest, ThePlanTablesFitThePane) {
+    open("plan.ini");
+    window->РасчитатьClick();
+    RichEdit* report = pane();
+    QTextDocument* document = report->document();
+    std::vector<QTextTable*> tables;
+    for (QTextFrame* frame : document->rootFrame()->childFrames()) {
+        if (auto* table = qobject_cast<QTextTable*>(frame)) {
+            tables.push_back(table);
+        }
+    }
+    ASSERT_GE(tables.size(), 2u);
+    for (QTextTable* table : {tables[tables.size() - 2], tables.back()}) {
+        const QRectF box = document->documentLayout()->frameBoundingRect(table);
+        EXPECT_LE(box.right(), report->viewport()->width())
+            << table->cellAt(0, 0).firstCursorPosition().block().text().toStdString();
+    }
 }
 
 TEST_F(PlanWindowTest, ProjectWithoutAPlanShowsNoneAndItsReportHasNoSection) {
