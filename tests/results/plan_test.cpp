@@ -249,18 +249,20 @@ INSTANTIATE_TEST_SUITE_P(Plan, PlanDecisions, ::testing::Values(
     rowprint::byName);
 // clang-format on
 
-// Every figure stated by hand: 20 h and 30 h of a 100 h fund.
+// Every figure stated by hand: 20 h and 30 h of an 80 h fund; the reserve
+// (30 h), the total (50 h), the shares and the load all differ.
 TEST(PlanTexts, StateSharesReserveAndBusiestByHand) {
-    const PlanCase c{"", 100, {{1000, 2, 10}, {1000, 3, 10}}, {}, {}, 0, 0, true, 1, 0};
+    const PlanCase c{"", 80, {{1000, 2, 10}, {1000, 3, 10}}, {}, {}, 0, 0, true, 1, 0};
     const results::PlanResults plan = planOf(c);
     const results::TextTable table = results::planTable(plan, ',');
-    EXPECT_EQ(table.rows[0].back(), "20,0 %");
-    EXPECT_EQ(table.rows[1].back(), "30,0 %");
+    EXPECT_EQ(table.rows[0].back(), "25,0 %");
+    EXPECT_EQ(table.rows[1].back(), "37,5 %");
     EXPECT_EQ(table.rows[2][5], "50,0");
-    EXPECT_EQ(table.rows[2].back(), "50,0 %");
-    EXPECT_EQ(results::verdictText(plan, ','), "План выполним: загрузка 50,0 %, резерв 50,0 ч/год");
+    EXPECT_EQ(table.rows[2].back(), "62,5 %");
+    EXPECT_EQ(results::verdictText(plan, ','), "План выполним: загрузка 62,5 %, резерв 30,0 ч/год");
+    EXPECT_EQ(results::shortVerdictText(plan, ','), "выполним, резерв 30,0 ч");
     EXPECT_EQ(results::busiestText(plan, ','),
-              "Больше всего времени занимает продукт №2: 30,0 ч/год (30,0 %)");
+              "Больше всего времени занимает продукт №2: 30,0 ч/год (37,5 %)");
 }
 
 TEST(PlanTexts, StateTheShortfallAndTheApparatusByHand) {
@@ -601,6 +603,9 @@ TEST(PlanUtilities, SelfRowsShowADash) {
     EXPECT_EQ(table.rows[0][2], "375,0");
     EXPECT_EQ(table.rows[0][6], "35,7");
     EXPECT_EQ(table.rows[5][7], "3145,2");
+    const std::string csv = results::planCsv(*run.plan, ',');
+    EXPECT_THAT(csv, HasSubstr("Теплоносители\r\n"));
+    EXPECT_THAT(csv, HasSubstr("1;Нагревание;375,0;147,0;224,5;75,0;35,7;\r\n"));
 }
 
 TEST(PlanUtilities, ChangeTheSteamAndWaterFiguresTyped) {
