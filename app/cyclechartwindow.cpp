@@ -43,43 +43,10 @@ QTableWidget* tableFor(const results::TextTable& table, QWidget* parent) {
     return widget;
 }
 
-// A long column title on two lines, broken at the space nearest its middle,
-// so that the summary fits the window without scrolling sideways.
-QString onTwoLines(const QString& title) {
-    constexpr qsizetype kShortTitle = 14;
-    if (title.size() <= kShortTitle) {
-        return title;
-    }
-    const qsizetype middle = title.size() / 2;
-    qsizetype best = -1;
-    for (qsizetype i = title.indexOf(QLatin1Char(' ')); i >= 0;
-         i = title.indexOf(QLatin1Char(' '), i + 1)) {
-        if (best < 0 || std::abs(i - middle) < std::abs(best - middle)) {
-            best = i;
-        }
-    }
-    QString wrapped = title;
-    if (best >= 0) {
-        wrapped[best] = QLatin1Char('\n');
-    }
-    return wrapped;
-}
-
 void setBold(QTableWidgetItem* item) {
     QFont font = item->font();
     font.setBold(true);
     item->setFont(font);
-}
-
-QPixmap renderSvg(const QByteArray& svg, qreal scale, qreal pixelRatio) {
-    QSvgRenderer renderer(svg);
-    const QSizeF size = QSizeF(renderer.defaultSize()) * scale;
-    QPixmap pixmap((size * pixelRatio).toSize());
-    pixmap.setDevicePixelRatio(pixelRatio);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    renderer.render(&painter, QRectF(QPointF(0, 0), size));
-    return pixmap;
 }
 
 const QString kPngFilter = QStringLiteral("Диаграмма PNG (*.png)");
@@ -198,11 +165,7 @@ void CycleChartWindow::showNoResults(const QString& why) {
 
 // On the window's own colours; the files keep paper colours.
 void CycleChartWindow::fillChart() {
-    const QPalette colors = palette();
-    results::ChartColors look;
-    look.background = colors.color(QPalette::Window).name().toStdString();
-    look.text = colors.color(QPalette::WindowText).name().toStdString();
-    look.grid = colors.color(QPalette::Mid).name().toStdString();
+    const results::ChartColors look = chartColorsOf(palette());
     if (const auto refusal = results::chartRefusal(*run_->results, decimalSeparator_)) {
         chart_->setPixmap(QPixmap());
         chart_->setWordWrap(true);
@@ -251,6 +214,8 @@ void CycleChartWindow::fillSummary() {
 void CycleChartWindow::fillPlan() {
     if (run_->plan) {
         planTab_->showPlan(*run_->plan);
+    } else if (!run_->planRefusal.empty()) {
+        planTab_->showNoPlan(qs(run_->planRefusal));
     } else {
         planTab_->showNoPlan(QStringLiteral(
             "План не задан: укажите эффективный фонд рабочего времени и годовой выпуск "
@@ -300,7 +265,7 @@ void CycleChartWindow::onTabChanged(int index) {
 // With a plan, the year bar stands below the cycle chart.
 QByteArray CycleChartWindow::chartSvg() const {
     std::string svg = results::cycleChartSvg(*run_->results, decimalSeparator_);
-    if (run_->plan) {
+    if (run_->plan && !results::planChartRefusal(*run_->plan, decimalSeparator_)) {
         svg = results::stackedSvg(svg, results::planBarSvg(*run_->plan, decimalSeparator_));
     }
     return QByteArray::fromStdString(svg);
@@ -357,6 +322,11 @@ QString CycleChartWindow::writeFile(const QString& path, const QString& suffix) 
     };
     const bool chart = suffix == QStringLiteral("png") || suffix == QStringLiteral("svg");
     if (const auto refusal = results::chartRefusal(*run_->results, decimalSeparator_);
+        chart && refusal) {
+        return failure(qs(*refusal));
+    }
+    if (const auto refusal =
+            run_->plan ? results::planChartRefusal(*run_->plan, decimalSeparator_) : std::nullopt;
         chart && refusal) {
         return failure(qs(*refusal));
     }

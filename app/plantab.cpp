@@ -8,6 +8,7 @@
 #include <QSvgRenderer>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <cstdlib>
 
 #include "results/planchart.h"
 #include "results/summarytext.h"
@@ -18,9 +19,59 @@ QString qs(const std::string& text) {
     return QString::fromStdString(text);
 }
 
-QPixmap renderSvg(const QByteArray& svg, qreal pixelRatio) {
+QTableWidget* textTableWidget(const QString& name, QWidget* parent) {
+    auto* table = new QTableWidget(parent);
+    table->setObjectName(name);
+    table->verticalHeader()->hide();
+    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    return table;
+}
+
+// Titles on two lines and the columns sharing the width, as the summary.
+void showTextTable(QTableWidget* widget, const results::TextTable& text) {
+    widget->clear();
+    widget->setColumnCount(static_cast<int>(text.header.size()));
+    widget->setRowCount(static_cast<int>(text.rows.size()));
+    results::TextTable wrapped = text;
+    for (std::string& title : wrapped.header) {
+        title = onTwoLines(QString::fromStdString(title)).toStdString();
+    }
+    fillTextTable(widget, wrapped);
+    widget->show();
+}
+
+void hideTable(QTableWidget* widget) {
+    widget->clear();
+    widget->setRowCount(0);
+    widget->setColumnCount(0);
+    widget->hide();
+}
+
+}  // namespace
+
+QString onTwoLines(const QString& title) {
+    constexpr qsizetype kShortTitle = 14;
+    if (title.size() <= kShortTitle) {
+        return title;
+    }
+    const qsizetype middle = title.size() / 2;
+    qsizetype best = -1;
+    for (qsizetype i = title.indexOf(QLatin1Char(' ')); i >= 0;
+         i = title.indexOf(QLatin1Char(' '), i + 1)) {
+        if (best < 0 || std::abs(i - middle) < std::abs(best - middle)) {
+            best = i;
+        }
+    }
+    QString wrapped = title;
+    if (best >= 0) {
+        wrapped[best] = QLatin1Char('\n');
+    }
+    return wrapped;
+}
+
+QPixmap renderSvg(const QByteArray& svg, qreal scale, qreal pixelRatio) {
     QSvgRenderer renderer(svg);
-    const QSizeF size = renderer.defaultSize();
+    const QSizeF size = QSizeF(renderer.defaultSize()) * scale;
     QPixmap pixmap((size * pixelRatio).toSize());
     pixmap.setDevicePixelRatio(pixelRatio);
     pixmap.fill(Qt::transparent);
@@ -29,7 +80,14 @@ QPixmap renderSvg(const QByteArray& svg, qreal pixelRatio) {
     return pixmap;
 }
 
-}  // namespace
+results::ChartColors chartColorsOf(const QPalette& colors) {
+    results::ChartColors look;
+    look.background = colors.color(QPalette::Window).name().toStdString();
+    look.text = colors.color(QPalette::WindowText).name().toStdString();
+    look.grid = colors.color(QPalette::Mid).name().toStdString();
+    look.alarm = results::alarmColorOn(look.background);
+    return look;
+}
 
 PlanTab::PlanTab(char decimalSeparator, QWidget* parent)
     : QWidget(parent), decimalSeparator_(decimalSeparator) {
@@ -37,10 +95,7 @@ PlanTab::PlanTab(char decimalSeparator, QWidget* parent)
     fund_ = new QLabel(this);
     fund_->setObjectName(QStringLiteral("planFundLine"));
     fund_->setWordWrap(true);
-    table_ = new QTableWidget(this);
-    table_->setObjectName(QStringLiteral("planTable"));
-    table_->verticalHeader()->hide();
-    table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table_ = textTableWidget(QStringLiteral("planTable"), this);
     verdict_ = new QLabel(this);
     verdict_->setObjectName(QStringLiteral("planVerdict"));
     verdict_->setWordWrap(true);
@@ -50,46 +105,66 @@ PlanTab::PlanTab(char decimalSeparator, QWidget* parent)
     picture_->setObjectName(QStringLiteral("planYearBar"));
     picture_->setAccessibleName(QStringLiteral("Год: кампании продуктов и резерв"));
     scroll->setWidget(picture_);
+    utilitiesBasis_ = new QLabel(this);
+    utilitiesBasis_->setObjectName(QStringLiteral("utilitiesBasis"));
+    utilitiesBasis_->setWordWrap(true);
+    utilities_ = textTableWidget(QStringLiteral("utilitiesTable"), this);
+    utilities_->setAccessibleName(QString::fromUtf8(results::kUtilitiesTitle));
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(fund_);
     layout->addWidget(table_, 1);
     layout->addWidget(verdict_);
     layout->addWidget(scroll, 1);
+    layout->addWidget(utilitiesBasis_);
+    layout->addWidget(utilities_, 1);
 }
 
 void PlanTab::showPlan(const results::PlanResults& plan) {
     const char sep = decimalSeparator_;
     fund_->setText(qs(results::fundLine(plan, sep)));
-    const results::TextTable text = results::planTable(plan, sep);
-    table_->clear();
-    table_->setColumnCount(static_cast<int>(text.header.size()));
-    table_->setRowCount(static_cast<int>(text.rows.size()));
-    fillTextTable(table_, text);
-    table_->show();
+    showTextTable(table_, results::planTable(plan, sep));
     verdict_->setText(qs(results::verdictText(plan, sep)) + QLatin1Char('\n') +
                       qs(results::busiestText(plan, sep)));
-    verdict_->setStyleSheet(plan.fits ? QString() : QStringLiteral("color: #d62728;"));
-    const QPalette colors = palette();
-    results::ChartColors look;
-    look.background = colors.color(QPalette::Window).name().toStdString();
-    look.text = colors.color(QPalette::WindowText).name().toStdString();
-    look.grid = colors.color(QPalette::Mid).name().toStdString();
-    picture_->setPixmap(renderSvg(QByteArray::fromStdString(results::planBarSvg(plan, sep, look)),
-                                  devicePixelRatioF()));
+    const results::ChartColors look = chartColorsOf(palette());
+    verdict_->setStyleSheet(plan.fits ? QString()
+                                      : QStringLiteral("color: %1;").arg(qs(look.alarm)));
+    if (const auto refusal = results::planChartRefusal(plan, sep)) {
+        picture_->setPixmap(QPixmap());
+        picture_->setWordWrap(true);
+        picture_->setText(qs(*refusal));
+    } else {
+        picture_->setPixmap(
+            renderSvg(QByteArray::fromStdString(results::planBarSvg(plan, sep, look)), 1,
+                      devicePixelRatioF()));
+    }
     picture_->adjustSize();
     picture_->show();
+    showUtilities(plan);
+}
+
+void PlanTab::showUtilities(const results::PlanResults& plan) {
+    if (!plan.hasUtilities()) {
+        utilitiesBasis_->clear();
+        utilitiesBasis_->hide();
+        hideTable(utilities_);
+        return;
+    }
+    utilitiesBasis_->setText(QString::fromUtf8(results::kUtilitiesTitle) + QStringLiteral(": ") +
+                             qs(results::utilitiesBasisLine(plan, decimalSeparator_)));
+    utilitiesBasis_->show();
+    showTextTable(utilities_, results::utilitiesTable(plan, decimalSeparator_));
 }
 
 void PlanTab::showNoPlan(const QString& why) {
     fund_->setText(why);
-    table_->clear();
-    table_->setRowCount(0);
-    table_->setColumnCount(0);
-    table_->hide();
+    hideTable(table_);
     verdict_->clear();
     verdict_->setStyleSheet(QString());
     picture_->clear();
     picture_->hide();
+    utilitiesBasis_->clear();
+    utilitiesBasis_->hide();
+    hideTable(utilities_);
 }
 
 void fillTextTable(QTableWidget* widget, const results::TextTable& table) {

@@ -20,6 +20,7 @@
 #include "app/filedialogs.h"
 #include "app/reportexport.h"
 #include "report/richgrid.h"
+#include "reportdoc/pageddocument.h"
 
 namespace {
 
@@ -88,22 +89,6 @@ const QTextCharFormat& lineFormat(report::Color color) {
     }
     other = makeLineFormat(color);
     return other;
-}
-
-// Single black borders around every cell, every column 1900 twips wide
-// whatever its content.
-QTextTableFormat tableFormat(int columns) {
-    QTextTableFormat format;
-    format.setBorder(1);
-    format.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
-    format.setBorderBrush(Qt::black);
-    format.setBorderCollapse(true);
-    format.setCellSpacing(0);
-    format.setCellPadding(kCellPadding);
-    format.setMargin(0);
-    format.setColumnWidthConstraints(
-        QList<QTextLength>(columns, QTextLength(QTextLength::FixedLength, kColumnWidth)));
-    return format;
 }
 
 int columnCount(const report::Table& table) {
@@ -209,10 +194,10 @@ void fillTable(QTextDocument* document, QTextTable* target, const report::Table&
 }
 
 QTextTable* insertTableAt(QTextCursor& cursor, const report::Table& table,
-                          const QTextCharFormat& format) {
+                          const QTextCharFormat& format, const std::vector<double>& widths) {
     const int columns = columnCount(table);
-    QTextTable* target =
-        cursor.insertTable(static_cast<int>(table.size()), columns, tableFormat(columns));
+    QTextTable* target = cursor.insertTable(static_cast<int>(table.size()), columns,
+                                            reportdoc::reportTableFormat(widths));
     fillTable(cursor.document(), target, table, format);
     return target;
 }
@@ -325,7 +310,7 @@ void RichEdit::replacePlaceholder(QTextCursor placeholder, const report::Table& 
         line.text() == tablePlaceholder() && placeholder.currentFrame() == document()->rootFrame();
     if (!wholeLine) {
         placeholder.removeSelectedText();
-        insertTableAt(placeholder, table, format);
+        insertTableAt(placeholder, table, format, columnWidths(table, format));
         return;
     }
     if (followsBlock(*document(), line)) {
@@ -334,7 +319,23 @@ void RichEdit::replacePlaceholder(QTextCursor placeholder, const report::Table& 
         placeholder.removeSelectedText();
         placeholder.block().setUserState(kNoState);
     }
-    insertTableAt(placeholder, table, format);
+    insertTableAt(placeholder, table, format, columnWidths(table, format));
+}
+
+// Every column 1900 twips wide whatever its content; a table that is then
+// wider than the pane is narrowed to what its texts need, as on paper, when
+// that lets it fit.
+std::vector<double> RichEdit::columnWidths(const report::Table& table,
+                                           const QTextCharFormat& format) const {
+    const int columns = columnCount(table);
+    std::vector<double> widths(static_cast<std::size_t>(columns), kColumnWidth);
+    const double room = viewport()->width() - 2 * document()->documentMargin();
+    if (columns * kColumnWidth > room) {
+        if (auto fitted = reportdoc::widthsFitting(table, format.font(), room)) {
+            widths = std::move(*fitted);
+        }
+    }
+    return widths;
 }
 
 std::vector<report::Entry> RichEdit::entries() const {

@@ -91,6 +91,8 @@ private:
     void recordPlaceholdersIn(const QTextBlock& block);
     bool isRecorded(int position) const;
     void replacePlaceholder(QTextCursor placeholder, const report::Table& table);
+    std::vector<double> columnWidths(const report::Table& table,
+                                     const QTextCharFormat& format) const;
 
     Dialogs* dialogs_ = nullptr;
     std::function<void()> openChart_;

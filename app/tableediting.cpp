@@ -16,26 +16,40 @@ TableEditing::TableEditing(form::Form& model, InputHistory& history, Dialogs& di
       refreshAll_(std::move(refreshAll)),
       window_(window) {}
 
-void TableEditing::attach(StringGrid* grid) {
-    connect(grid, &StringGrid::cellEdited, this,
-            [this] { history_.record(QStringLiteral("Правка ячейки")); });
+void TableEditing::attach(StringGrid* grid, std::function<void()> toModel) {
+    connect(grid, &StringGrid::cellEdited, this, [this, toModel] {
+        if (toModel) {
+            toModel();
+        }
+        history_.record(QStringLiteral("Правка ячейки"));
+    });
     connect(grid, &StringGrid::clearRequested, this,
-            [this, grid](const form::CellRange& range) { clear(grid, range); });
+            [this, grid, toModel](const form::CellRange& range) { clear(grid, range, toModel); });
     connect(grid, &StringGrid::pasteRequested, this,
-            [this, grid](int col, int row, const QString& text) { paste(grid, col, row, text); });
+            [this, grid, toModel](int col, int row, const QString& text) {
+                paste(grid, col, row, text, toModel);
+            });
 }
 
-void TableEditing::clear(StringGrid* grid, const form::CellRange& range) {
+void TableEditing::clear(StringGrid* grid, const form::CellRange& range,
+                         const std::function<void()>& toModel) {
     form::clearBlock(grid->gridModel()->grid(), range);
     grid->reload();
+    if (toModel) {
+        toModel();
+    }
     history_.record(QStringLiteral("Очистка ячеек"));
 }
 
-void TableEditing::paste(StringGrid* grid, int col, int row, const QString& text) {
+void TableEditing::paste(StringGrid* grid, int col, int row, const QString& text,
+                         const std::function<void()>& toModel) {
     const form::PasteOutcome outcome =
         form::pasteBlock(model_, grid->gridModel()->grid(), col, row, text.toStdString());
     if (outcome.pastedCells == 0 && outcome.leftOutCells == 0) {
         return;
+    }
+    if (toModel) {
+        toModel();
     }
     refreshAll_();
     grid->setCurrentIndex(grid->model()->index(row, col));

@@ -22,14 +22,18 @@ public:
     TableEditing(form::Form& model, InputHistory& history, Dialogs& dialogs,
                  std::function<void()> refreshAll, QWidget* window);
 
-    void attach(StringGrid* grid);
+    // `toModel`, where given, brings a grid that is not the model's own
+    // into the model before the history records an edit of it.
+    void attach(StringGrid* grid, std::function<void()> toModel = {});
 
     // What a paste that had to leave values out says; empty when all fit.
     static QString leftOutMessage(const form::PasteOutcome& outcome);
 
 private:
-    void clear(StringGrid* grid, const form::CellRange& range);
-    void paste(StringGrid* grid, int col, int row, const QString& text);
+    void clear(StringGrid* grid, const form::CellRange& range,
+               const std::function<void()>& toModel);
+    void paste(StringGrid* grid, int col, int row, const QString& text,
+               const std::function<void()>& toModel);
 
     form::Form& model_;
     InputHistory& history_;

@@ -1,5 +1,6 @@
 #include "app/unit1.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -654,7 +655,7 @@ bool TForm1::runCommand(const std::function<void()>& command) {
         return true;
     } catch (const form::PlanRejected& rejected) {
         dialogs_->message(this, QString::fromStdString(rejected.what()));
-        editPlan(rejected.product());
+        editPlan(rejected.product(), rejected.field());
     } catch (const numbers::InputRejected& rejected) {
         dialogs_->message(this, QString::fromStdString(rejected.what()));
         showFaultyCell(form::FaultyCell::find(model_, rejected.what()), false);
@@ -805,15 +806,46 @@ void TForm1::keepChartCurrent() {
     }
 }
 
-void TForm1::editPlan(int current) {
+// The dialog's edits go into the model as they are made, each a step of
+// the history that Ctrl+Z in the dialog takes back; Cancel restores the
+// plan as it was when the dialog opened.
+void TForm1::editPlan(int current, form::PlanField field) {
     delete planDialog_;
     planDialog_ = new PlanDialog(model_.plan, model_.SpinEdit3(), this);
-    connect(planDialog_, &QDialog::accepted, this, [this] {
-        model_.plan = planDialog_->plan();
+    PlanDialog* dialog = planDialog_;
+    const auto toModel = [this, dialog] { model_.plan = dialog->plan(); };
+    tableEditing_->attach(dialog->outputTable(), toModel);
+    connect(dialog, &PlanDialog::edited, this, [this, toModel] {
+        toModel();
         planEdited();
     });
-    planDialog_->open();
-    planDialog_->makeCurrent(current);
+    connect(dialog, &QDialog::accepted, this, [this, toModel] {
+        toModel();
+        planEdited();
+    });
+    connect(dialog, &QDialog::rejected, this, [this, before = model_.plan] {
+        model_.plan = before;
+        planEdited();
+    });
+    addHistoryAction(dialog, "planUndoAction", QKeySequence::Undo, true);
+    addHistoryAction(dialog, "planRedoAction", QKeySequence::Redo, false);
+    dialog->open();
+    dialog->makeCurrent(current, field);
+}
+
+// Undo and redo of the one history from within the plan dialog, which
+// shows the plan they bring back.
+void TForm1::addHistoryAction(PlanDialog* dialog, const char* name, QKeySequence::StandardKey keys,
+                              bool back) {
+    auto* action = new QAction(dialog);
+    action->setObjectName(QString::fromLatin1(name));
+    action->setShortcuts(keys);
+    connect(action, &QAction::triggered, this, [this, dialog, back] {
+        dialog->outputTable()->finishEditing();
+        back ? history_->undo() : history_->redo();
+        dialog->showPlan(model_.plan);
+    });
+    dialog->addAction(action);
 }
 
 // The plan is saved with the project: its edits are steps of the history.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QKeySequence>
 #include <QMainWindow>
 #include <QRect>
 #include <QSize>
@@ -85,10 +86,12 @@ public:
     CycleChartWindow* cycleChartWindow() const { return chartWindow_; }
     // "План производства…": opens the plan dialog (not blocking) with the
     // fund (-1) or a product's output (from 0) current.
-    void editPlan(int current = -1);
+    void editPlan(int current = -1, form::PlanField field = form::PlanField::Output);
     PlanDialog* planDialog() const { return planDialog_; }
     // The plan dialog accepted its changes into the model.
     void planEdited();
+    void addHistoryAction(PlanDialog* dialog, const char* name, QKeySequence::StandardKey keys,
+                          bool back);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

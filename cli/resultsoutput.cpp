@@ -40,6 +40,10 @@ std::string planAfterSummary(const form::Form& form, const results::VariantRun& 
     if (run.plan) {
         text += '\n';
         text += results::planText(*run.plan, sep);
+    } else if (!run.planRefusal.empty()) {
+        text += '\n';
+        text += run.planRefusal;
+        text += '\n';
     } else if (form.plan.isSet() && !endedEarly(run)) {
         text += '\n';
         text += results::kNoPlanResults;

@@ -81,6 +81,23 @@ void fillGrid(Choices& choices, form::Grid& grid) {
 
 // Counts, cells and rows; then, at times, fewer products, so that hidden
 // cells and rows are there but not saved.
+// Any plan input may be set or not, each on its own.
+void fillPlan(Choices& choices, form::Plan& plan) {
+    for (std::string* single : {&plan.fund, &plan.steamHeat, &plan.waterRise}) {
+        if (choices.percent(60)) {
+            *single = text(choices);
+        }
+    }
+    for (form::Plan::Column* column :
+         {&plan.outputs, &plan.auxiliary, &plan.changeover, &plan.campaigns}) {
+        for (std::string& cell : *column) {
+            if (choices.percent(40)) {
+                cell = text(choices);
+            }
+        }
+    }
+}
+
 form::Form generatedForm(Choices& choices) {
     form::Form form(choices.percent(50) ? ',' : '.');
     form.setSpinEdit3(1 + static_cast<int>(choices.below(form::kMaxProducts)));
@@ -95,6 +112,9 @@ form::Form generatedForm(Choices& choices) {
         for (form::HeatRow& row : *rows) {
             row = {choices.percent(50), text(choices), text(choices), text(choices), text(choices)};
         }
+    }
+    if (choices.percent(50)) {
+        fillPlan(choices, form.plan);
     }
     if (choices.percent(20)) {
         form.setSpinEdit3(1 + static_cast<int>(choices.below(form.SpinEdit3())));
@@ -123,6 +143,19 @@ std::string visible(const form::Form& form) {
             }
             out += '\n';
         }
+    }
+    for (const std::string* single :
+         {&form.plan.fund, &form.plan.steamHeat, &form.plan.waterRise}) {
+        add(*single);
+    }
+    out += '\n';
+    for (int i = 0; i < form.SpinEdit3(); ++i) {
+        const auto index = static_cast<std::size_t>(i);
+        for (const form::Plan::Column* column : {&form.plan.outputs, &form.plan.auxiliary,
+                                                 &form.plan.changeover, &form.plan.campaigns}) {
+            add((*column)[index]);
+        }
+        out += '\n';
     }
     for (const auto* rows : {&form.rowListHeat, &form.rowListCool}) {
         const auto count = std::min(rows->size(), static_cast<std::size_t>(form.SpinEdit3()));

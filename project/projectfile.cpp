@@ -1,6 +1,7 @@
 #include "project/projectfile.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <iterator>
 #include <string>
@@ -55,6 +56,8 @@ constexpr Grid Form::*kResizedOnLoad[] = {
 
 constexpr std::string_view kPlan = "Plan";
 constexpr std::string_view kPlanFund = "Fund";
+constexpr std::string_view kPlanSteamHeat = "SteamHeat";
+constexpr std::string_view kPlanWaterRise = "WaterRise";
 constexpr std::string_view kHeat = "Heat";
 constexpr std::string_view kCool = "Cool";
 constexpr std::string_view kRowKeyPrefixes[] = {"check_", "tb_", "te_", "ta_", "self_"};
@@ -120,11 +123,28 @@ std::string planOutputKey(int product) {
     return cellKey(1, product + 1);
 }
 
+// The per-product times of the plan, "2_N", "3_N" and "4_N" beside the
+// outputs' "1_N".
+struct PlanColumn {
+    int key;
+    form::Plan::Column form::Plan::*texts;
+};
+constexpr std::array<PlanColumn, 3> kPlanTimes = {
+    {{2, &form::Plan::auxiliary}, {3, &form::Plan::changeover}, {4, &form::Plan::campaigns}}};
+
 // Whether the file at hand holds the key: a plan emptied since is written
 // over it, so that the old plan does not come back on opening.
 bool holds(const IniFile& ini, std::string_view section, std::string_view key) {
     static const std::string kAbsent = std::string(1, '\0');
     return ini.ReadString(section, key, kAbsent) != kAbsent;
+}
+
+// A key written only when its input is set; one the file holds already is
+// written over, emptied or not, so that an old value does not come back.
+void writeIfSet(IniFile& ini, std::string_view key, const std::string& text) {
+    if (!text.empty() || holds(ini, kPlan, key)) {
+        ini.WriteString(kPlan, key, text);
+    }
 }
 
 // Only a plan with any value is written, so a project without one is saved
@@ -141,6 +161,16 @@ void writePlan(IniFile& ini, const Form& form) {
             ini.WriteString(kPlan, key, plan.outputs[static_cast<std::size_t>(i)]);
         }
     }
+    // The inputs added later are written only when set, so that a plan
+    // without them is saved as it was before them.
+    writeIfSet(ini, kPlanSteamHeat, plan.steamHeat);
+    writeIfSet(ini, kPlanWaterRise, plan.waterRise);
+    for (const PlanColumn& column : kPlanTimes) {
+        for (int i = 0; i < form.SpinEdit3(); ++i) {
+            writeIfSet(ini, cellKey(column.key, i + 1),
+                       (plan.*column.texts)[static_cast<std::size_t>(i)]);
+        }
+    }
 }
 
 // A plan belongs to its project: a project file (one that states its product
@@ -153,8 +183,14 @@ void readPlan(const IniFile& ini, Form& form) {
     }
     form::Plan plan;
     plan.fund = ini.ReadString(kPlan, kPlanFund, "");
+    plan.steamHeat = ini.ReadString(kPlan, kPlanSteamHeat, "");
+    plan.waterRise = ini.ReadString(kPlan, kPlanWaterRise, "");
     for (int i = 0; i < form.SpinEdit3(); ++i) {
-        plan.outputs[static_cast<std::size_t>(i)] = ini.ReadString(kPlan, planOutputKey(i), "");
+        const auto index = static_cast<std::size_t>(i);
+        plan.outputs[index] = ini.ReadString(kPlan, planOutputKey(i), "");
+        for (const PlanColumn& column : kPlanTimes) {
+            (plan.*column.texts)[index] = ini.ReadString(kPlan, cellKey(column.key, i + 1), "");
+        }
     }
     form.plan = plan;
 }

@@ -81,20 +81,7 @@ std::vector<double> columnNeeds(const report::Table& table, const QFont& font) {
 }
 
 QTextTableFormat tableFormat(const report::ColumnBlock& block) {
-    QTextTableFormat format;
-    format.setBorder(1);
-    format.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
-    format.setBorderBrush(Qt::black);
-    format.setBorderCollapse(true);
-    format.setCellSpacing(0);
-    format.setCellPadding(kCellPadding);
-    format.setMargin(0);
-    QList<QTextLength> widths;
-    for (double width : block.widths) {
-        widths << QTextLength(QTextLength::FixedLength, width);
-    }
-    format.setColumnWidthConstraints(widths);
-    return format;
+    return reportTableFormat(block.widths);
 }
 
 class Builder {
@@ -157,6 +144,34 @@ private:
 };
 
 }  // namespace
+
+QTextTableFormat reportTableFormat(const std::vector<double>& widths) {
+    QTextTableFormat format;
+    format.setBorder(1);
+    format.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
+    format.setBorderBrush(Qt::black);
+    format.setBorderCollapse(true);
+    format.setCellSpacing(0);
+    format.setCellPadding(kCellPadding);
+    format.setMargin(0);
+    QList<QTextLength> lengths;
+    for (const double width : widths) {
+        lengths << QTextLength(QTextLength::FixedLength, width);
+    }
+    format.setColumnWidthConstraints(lengths);
+    return format;
+}
+
+std::optional<std::vector<double>> widthsFitting(const report::Table& table, const QFont& font,
+                                                 double textWidth) {
+    const std::vector<double> need = columnNeeds(table, font);
+    const std::vector<report::ColumnBlock> blocks =
+        report::columnBlocks(need, kPreferredColumn, textWidth);
+    if (blocks.size() != 1 || blocks.front().widths.size() != need.size()) {
+        return std::nullopt;
+    }
+    return blocks.front().widths;
+}
 
 std::unique_ptr<QTextDocument> pagedDocument(const std::vector<report::Entry>& entries,
                                              double textWidth) {

@@ -4,6 +4,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <vector>
 
 #include "numbers/numbers.h"
@@ -55,17 +56,8 @@ StageLook lookOf(Stage stage, bool self) {
     return {"#c8c8c8", false};
 }
 
-// Coordinates: two decimals and a point whatever the locale.
 std::string px(double value) {
-    std::array<char, 32> buffer{};
-    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(),
-                                      std::round(value * 100) / 100, std::chars_format::fixed, 2);
-    std::string text(buffer.data(), result.ptr);
-    text.erase(text.find_last_not_of('0') + 1);
-    if (text.back() == '.') {
-        text.pop_back();
-    }
-    return text;
+    return svgCoordinate(value);
 }
 
 double textWidth(const std::string& text) {
@@ -284,6 +276,29 @@ bool drawable(const ProductCycle& cycle) {
 }
 
 }  // namespace
+
+std::string svgCoordinate(double value) {
+    std::array<char, 32> buffer{};
+    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(),
+                                      std::round(value * 100) / 100, std::chars_format::fixed, 2);
+    std::string text(buffer.data(), result.ptr);
+    text.erase(text.find_last_not_of('0') + 1);
+    if (text.back() == '.') {
+        text.pop_back();
+    }
+    return text;
+}
+
+std::string alarmColorOn(const std::string& background) {
+    const auto channel = [&](std::size_t at) {
+        const double c = background.size() >= at + 2
+                             ? std::strtol(background.substr(at, 2).c_str(), nullptr, 16) / 255.0
+                             : 1.0;
+        return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    const double luminance = 0.2126 * channel(1) + 0.7152 * channel(3) + 0.0722 * channel(5);
+    return luminance < 0.18 ? "#ff8a80" : "#b71c1c";
+}
 
 std::optional<std::string> chartRefusal(const CycleResults& results, char decimalSeparator) {
     for (const ProductCycle& cycle : results.products) {

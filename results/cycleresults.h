@@ -20,6 +20,14 @@ inline constexpr std::array<Stage, 6> kStages = {Stage::InputLoading, Stage::Add
 // "Нагревание", or "Самонагревание" when the batch heats itself.
 std::string_view stageName(Stage stage, bool self = false);
 
+// What a heating or cooling by a heat carrier (coolant) asks of the jacket,
+// from the heat balance its duration is computed with.
+struct HeatDuty {
+    long double heatPerBatchMJ = 0;  // (B c_rm + c_app m_app) |dt|
+    long double meanKW = 0;          // the heat over the duration; 0 for no duration
+    long double peakKW = 0;          // K F |t_agent - t_start|, the jacket at the start
+};
+
 // One product's batch cycle as the last calculation left it.
 struct ProductCycle {
     int number = 0;                                     // from 1
@@ -28,6 +36,9 @@ struct ProductCycle {
     bool selfHeating = false;
     bool selfCooling = false;
     long double cycleHours = 0;  // the overall duration as reported, rounded to 5 decimals
+    // Only for an operation by a heat carrier (coolant); none for self-heating.
+    std::optional<HeatDuty> heatingDuty;
+    std::optional<HeatDuty> coolingDuty;
 
     long double secondsOf(Stage stage) const { return seconds[static_cast<std::size_t>(stage)]; }
     // Whether the stage is the product's self-heating or self-cooling.

@@ -1,6 +1,9 @@
 #include "results/plan.h"
 
+#include <algorithm>
 #include <cmath>
+
+#include "numbers/floatfaults.h"
 
 #include "numbers/numbers.h"
 #include "results/summarytext.h"
@@ -11,31 +14,176 @@ using numbers::numberToText;
 
 namespace {
 
-// The smallest whole number not below `x`; a quotient that misses a whole
-// number only by the rounding of its operands counts as that number, so
-// that an exact multiple gives no extra batch or apparatus.
-long double wholeAtLeast(long double x) {
-    const long double nearest = std::nearbyint(x);
-    if (std::fabs(x - nearest) <= 1e-12L * std::max(1.0L, std::fabs(x))) {
-        return nearest;
+constexpr long double kFiveDecimals = 100000.0L;
+constexpr long double kWaterHeatCapacity = 4.19L;  // kJ/(kg K)
+
+long double atFiveDecimals(long double x) {
+    return std::nearbyint(x * kFiveDecimals);
+}
+
+bool holds(long double units, long double unit, long double amount) {
+    return atFiveDecimals(units * unit) >= atFiveDecimals(amount);
+}
+
+// A number past which a whole count no longer steps by one.
+constexpr long double kCountingLimit = 1e18L;
+
+bool finite(long double x) {
+    return std::isfinite(x);
+}
+
+YearUtility yearUtility(const HeatDuty& duty, long double batches, long double perTonne) {
+    YearUtility utility;
+    utility.duty = duty;
+    utility.perYearGJ = batches * duty.heatPerBatchMJ / 1000;
+    utility.tonnesPerYear = batches * duty.heatPerBatchMJ / perTonne;
+    return utility;
+}
+
+ProductPlan productPlan(const form::PlanInputs& inputs, const ProductCycle& cycle,
+                        std::size_t index) {
+    ProductPlan p;
+    p.number = cycle.number;
+    p.annualOutput = *inputs.outputs[index];
+    p.batchSize = cycle.batchSize;
+    p.batches = wholeUnitsHolding(1000.0L * p.annualOutput, p.batchSize);
+    p.cycleHours = cycle.cycleHours;
+    p.auxiliaryHours = inputs.auxiliaryOf(index);
+    p.changeoverHours = inputs.changeoverOf(index);
+    // A product not made in the year is not changed over to.
+    p.campaigns = p.batches > 0 ? inputs.campaignsOf(index) : 0;
+    p.hours = p.batches * (p.cycleHours + p.auxiliaryHours) + p.changeoverYearHours();
+    if (cycle.heatingDuty) {
+        p.heating = yearUtility(*cycle.heatingDuty, p.batches, inputs.steamHeat);
     }
-    return std::ceil(x);
+    if (cycle.coolingDuty) {
+        p.cooling =
+            yearUtility(*cycle.coolingDuty, p.batches, kWaterHeatCapacity * inputs.waterRise);
+    }
+    return p;
 }
 
-std::string hoursText(long double hours, char sep) {
-    return numberToText(numbers::round5(hours), sep);
+void addUtilities(UtilityTotals& totals, const ProductPlan& p) {
+    if (p.heating) {
+        totals.heatingGJ += p.heating->perYearGJ;
+        totals.steamTonnes += p.heating->tonnesPerYear;
+    }
+    if (p.cooling) {
+        totals.coolingGJ += p.cooling->perYearGJ;
+        totals.waterTonnes += p.cooling->tonnesPerYear;
+    }
 }
 
-std::string percentText(long double fraction, char sep) {
-    return numberToText(std::nearbyint(fraction * 10000.0L) / 100.0L, sep) + " %";
+bool allFinite(const YearUtility& u) {
+    return finite(u.duty.heatPerBatchMJ) && finite(u.duty.meanKW) && finite(u.duty.peakKW) &&
+           finite(u.perYearGJ) && finite(u.tonnesPerYear);
+}
+
+bool allFinite(const ProductPlan& p) {
+    return finite(p.batches) && finite(p.hours) && finite(p.share) &&
+           (!p.heating || allFinite(*p.heating)) && (!p.cooling || allFinite(*p.cooling));
+}
+
+// Every number of the plan is one the texts, the chart and results-json can
+// show; the floating-point flags catch an overflow on the way.
+bool computable(const PlanResults& plan) {
+    try {
+        numbers::FloatFaults::check();
+    } catch (const numbers::PlatformError&) {
+        return false;
+    }
+    const UtilityTotals& u = plan.utilities;
+    return finite(plan.hours) && finite(plan.load) && finite(plan.reserve) &&
+           finite(plan.parallelApparatus) && plan.parallelApparatus < kCountingLimit &&
+           finite(u.heatingGJ) && finite(u.steamTonnes) && finite(u.coolingGJ) &&
+           finite(u.waterTonnes) &&
+           std::all_of(plan.products.begin(), plan.products.end(), [](const ProductPlan& p) {
+               return allFinite(p) && p.batches < kCountingLimit;
+           });
+}
+
+std::string dash() {
+    return "—";
+}
+
+std::string dutyCell(const std::optional<YearUtility>& u, long double (*field)(const YearUtility&),
+                     char sep) {
+    return u ? oneDecimal(field(*u), sep) : dash();
+}
+
+std::vector<std::string> utilityRow(const ProductPlan& p, bool heating, char sep) {
+    const std::optional<YearUtility>& u = heating ? p.heating : p.cooling;
+    const Stage stage = heating ? Stage::Heating : Stage::Cooling;
+    std::vector<std::string> row = {
+        std::to_string(p.number),
+        std::string(stageName(stage, !u)),
+        dutyCell(
+            u, [](const YearUtility& y) { return y.duty.heatPerBatchMJ; }, sep),
+        dutyCell(
+            u, [](const YearUtility& y) { return y.duty.meanKW; }, sep),
+        dutyCell(
+            u, [](const YearUtility& y) { return y.duty.peakKW; }, sep),
+        dutyCell(
+            u, [](const YearUtility& y) { return y.perYearGJ; }, sep),
+        "",
+        ""};
+    row[heating ? 6 : 7] = dutyCell(
+        u, [](const YearUtility& y) { return y.tonnesPerYear; }, sep);
+    return row;
+}
+
+bool anyAuxiliary(const PlanResults& plan) {
+    return std::any_of(plan.products.begin(), plan.products.end(),
+                       [](const ProductPlan& p) { return p.auxiliaryHours > 0; });
+}
+
+bool anyChangeover(const PlanResults& plan) {
+    return std::any_of(plan.products.begin(), plan.products.end(),
+                       [](const ProductPlan& p) { return p.changeoverYearHours() > 0; });
 }
 
 }  // namespace
 
+long double wholeUnitsHolding(long double amount, long double unit, long double lowest) {
+    // The fewest units whose amount rounds to at least the amount sought;
+    // the plain quotient may miss by the rounding of its operands.
+    const long double sought = atFiveDecimals(amount);
+    long double units = std::max(lowest, std::ceil((sought - 0.5L) / (unit * kFiveDecimals)));
+    if (!finite(units) || units >= kCountingLimit) {
+        return units;
+    }
+    for (int step = 0; step < 2 && units > lowest && holds(units - 1, unit, amount); ++step) {
+        units -= 1;
+    }
+    for (int step = 0; step < 2 && !holds(units, unit, amount); ++step) {
+        units += 1;
+    }
+    return units;
+}
+
+std::string oneDecimal(long double value, char sep) {
+    const long double tenths = std::nearbyint(value * 10);
+    if (!finite(tenths) || std::fabs(tenths) >= 1e16L) {
+        return numberToText(value, sep);
+    }
+    const long double whole = std::trunc(tenths / 10);
+    const long double digit = std::fabs(tenths - whole * 10);
+    const std::string sign = tenths < 0 && whole == 0 ? "-" : "";
+    return sign + numberToText(whole, sep) + sep + std::to_string(static_cast<int>(digit));
+}
+
+std::string hoursText(long double hours, char sep) {
+    return oneDecimal(hours, sep);
+}
+
+std::string percentText(long double fraction, char sep) {
+    return oneDecimal(fraction * 100, sep) + " %";
+}
+
 const ProductPlan* PlanResults::busiest() const {
     const ProductPlan* most = nullptr;
     for (const ProductPlan& p : products) {
-        if (most == nullptr || p.hours > most->hours) {
+        if (p.hours > 0 && (most == nullptr || p.hours > most->hours)) {
             most = &p;
         }
     }
@@ -51,29 +199,38 @@ const ProductPlan* PlanResults::product(int number) const {
     return nullptr;
 }
 
+bool PlanResults::hasUtilities() const {
+    return std::any_of(products.begin(), products.end(),
+                       [](const ProductPlan& p) { return p.heating || p.cooling; });
+}
+
 PlanResults planResults(const form::PlanInputs& inputs, const CycleResults& results) {
+    numbers::FloatFaults::clear();
     PlanResults plan;
     plan.fund = inputs.fund;
+    plan.steamHeat = inputs.steamHeat;
+    plan.waterRise = inputs.waterRise;
     for (const ProductCycle& cycle : results.products) {
         const auto index = static_cast<std::size_t>(cycle.number - 1);
         if (index >= inputs.outputs.size() || !inputs.outputs[index]) {
             continue;
         }
-        ProductPlan p;
-        p.number = cycle.number;
-        p.annualOutput = *inputs.outputs[index];
-        p.batchSize = cycle.batchSize;
-        p.batches = wholeAtLeast(1000.0L * p.annualOutput / p.batchSize);
-        p.cycleHours = cycle.cycleHours;
-        p.hours = p.batches * p.cycleHours;
+        ProductPlan p = productPlan(inputs, cycle, index);
         p.share = p.hours / plan.fund;
         plan.hours += p.hours;
+        addUtilities(plan.utilities, p);
         plan.products.push_back(p);
     }
     plan.load = plan.hours / plan.fund;
-    plan.reserve = plan.fund - plan.hours;
-    plan.fits = plan.hours <= plan.fund;
-    plan.parallelApparatus = std::max(1.0L, wholeAtLeast(plan.load));
+    plan.parallelApparatus = wholeUnitsHolding(plan.hours, plan.fund, 1);
+    plan.fits = plan.parallelApparatus == 1;
+    // Hours that equal the fund at five decimals leave nothing over, not a
+    // rounding error of either sign.
+    plan.reserve =
+        atFiveDecimals(plan.hours) == atFiveDecimals(plan.fund) ? 0 : plan.fund - plan.hours;
+    if (!computable(plan)) {
+        throw PlanRefused(kPlanTooLarge);
+    }
     return plan;
 }
 
@@ -94,20 +251,67 @@ std::string fundLine(const PlanResults& plan, char sep) {
     return "Эффективный фонд рабочего времени: " + numberToText(plan.fund, sep) + " ч/год";
 }
 
+// The columns of the auxiliary and changeover hours appear only in a plan
+// that has them, so a plan without them reads as it always did.
 TextTable planTable(const PlanResults& plan, char sep) {
+    const bool auxiliary = anyAuxiliary(plan);
+    const bool changeover = anyChangeover(plan);
     TextTable table;
-    table.header = {"Продукт",      "Годовой выпуск, т/год", "Размер партии, кг",
-                    "Партий в год", "Длительность цикла, ч", "Часов в год",
-                    "Доля фонда"};
-    for (const ProductPlan& p : plan.products) {
-        table.rows.push_back({std::to_string(p.number), numberToText(p.annualOutput, sep),
-                              numberToText(p.batchSize, sep), numberToText(p.batches, sep),
-                              numberToText(p.cycleHours, sep), hoursText(p.hours, sep),
-                              percentText(p.share, sep)});
+    table.header = {"Продукт", "Годовой выпуск, т/год", "Размер партии, кг", "Партий в год",
+                    "Длительность цикла, ч"};
+    if (auxiliary) {
+        table.header.push_back("Вспом. время, ч/год");
     }
-    table.rows.push_back(
-        {"Итого", "", "", "", "", hoursText(plan.hours, sep), percentText(plan.load, sep)});
+    if (changeover) {
+        table.header.push_back("Перенал., ч/год");
+    }
+    table.header.insert(table.header.end(), {"Часов в год", "Доля фонда"});
+    for (const ProductPlan& p : plan.products) {
+        std::vector<std::string> row = {std::to_string(p.number), numberToText(p.annualOutput, sep),
+                                        numberToText(p.batchSize, sep),
+                                        numberToText(p.batches, sep),
+                                        numberToText(p.cycleHours, sep)};
+        if (auxiliary) {
+            row.push_back(hoursText(p.auxiliaryYearHours(), sep));
+        }
+        if (changeover) {
+            row.push_back(hoursText(p.changeoverYearHours(), sep));
+        }
+        row.insert(row.end(), {hoursText(p.hours, sep), percentText(p.share, sep)});
+        table.rows.push_back(row);
+    }
+    std::vector<std::string> total(table.header.size() - 2, "");
+    total[0] = "Итого";
+    total.insert(total.end(), {hoursText(plan.hours, sep), percentText(plan.load, sep)});
+    table.rows.push_back(total);
     return table;
+}
+
+TextTable utilitiesTable(const PlanResults& plan, char sep) {
+    TextTable table;
+    table.header = {"Продукт",
+                    "Операция",
+                    "Теплота на партию, МДж",
+                    "Средняя мощность, кВт",
+                    "Пиковая мощность, кВт",
+                    "Теплота в год, ГДж/год",
+                    "Пар, т/год",
+                    "Вода, т/год"};
+    for (const ProductPlan& p : plan.products) {
+        table.rows.push_back(utilityRow(p, true, sep));
+        table.rows.push_back(utilityRow(p, false, sep));
+    }
+    const UtilityTotals& u = plan.utilities;
+    table.rows.push_back({"Итого", std::string(stageName(Stage::Heating)), "", "", "",
+                          oneDecimal(u.heatingGJ, sep), oneDecimal(u.steamTonnes, sep), ""});
+    table.rows.push_back({"Итого", std::string(stageName(Stage::Cooling)), "", "", "",
+                          oneDecimal(u.coolingGJ, sep), "", oneDecimal(u.waterTonnes, sep)});
+    return table;
+}
+
+std::string utilitiesBasisLine(const PlanResults& plan, char sep) {
+    return "Теплота конденсации пара " + numberToText(plan.steamHeat, sep) +
+           " кДж/кг, нагрев охлаждающей воды " + numberToText(plan.waterRise, sep) + " K";
 }
 
 std::string loadText(const PlanResults& plan, char sep) {
@@ -133,18 +337,26 @@ std::string shortVerdictText(const PlanResults& plan, char sep) {
 }
 
 std::string busiestText(const PlanResults& plan, char sep) {
+    if (plan.products.empty()) {
+        return "Ни один продукт не включен в план: годовой выпуск не задан";
+    }
     const ProductPlan* most = plan.busiest();
     if (most == nullptr) {
-        return "Ни один продукт не включен в план: годовой выпуск не задан";
+        return "Продукты плана не занимают времени: годовой выпуск нулевой";
     }
     return "Больше всего времени занимает продукт №" + std::to_string(most->number) + ": " +
            hoursText(most->hours, sep) + " ч/год (" + percentText(most->share, sep) + ")";
 }
 
 std::string planText(const PlanResults& plan, char sep) {
-    return std::string(kPlanTitle) + "\n" + fundLine(plan, sep) + "\n\n" +
-           alignedText(planTable(plan, sep)) + "\n" + verdictText(plan, sep) + "\n" +
-           busiestText(plan, sep) + "\n";
+    std::string text = std::string(kPlanTitle) + "\n" + fundLine(plan, sep) + "\n\n" +
+                       alignedText(planTable(plan, sep)) + "\n" + verdictText(plan, sep) + "\n" +
+                       busiestText(plan, sep) + "\n";
+    if (plan.hasUtilities()) {
+        text += std::string("\n") + kUtilitiesTitle + "\n" + utilitiesBasisLine(plan, sep) +
+                "\n\n" + alignedText(utilitiesTable(plan, sep));
+    }
+    return text;
 }
 
 void writePlanSection(report::Report& report, const PlanResults& plan, char sep) {
@@ -157,6 +369,16 @@ void writePlanSection(report::Report& report, const PlanResults& plan, char sep)
     report.insertTable(table);
     report.AddColoredLine(verdictText(plan, sep), plan.fits ? report::clBlack : report::clRed);
     report.AddColoredLine(busiestText(plan, sep), report::clBlack);
+    if (!plan.hasUtilities()) {
+        return;
+    }
+    report.AddColoredLine("", report::clBlack);
+    report.AddColoredLine(kUtilitiesTitle, report::clBlack);
+    report.AddColoredLine(utilitiesBasisLine(plan, sep), report::clBlack);
+    const TextTable utilities = utilitiesTable(plan, sep);
+    report::Table rows = {utilities.header};
+    rows.insert(rows.end(), utilities.rows.begin(), utilities.rows.end());
+    report.insertTable(rows);
 }
 
 }  // namespace results

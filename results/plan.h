@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -12,15 +13,40 @@ namespace results {
 
 struct TextTable;
 
+// A heating or cooling over the year: the duty of one batch, the heat of
+// all batches and the steam (heating) or cooling water (cooling) it takes.
+struct YearUtility {
+    HeatDuty duty;
+    long double perYearGJ = 0;      // n Q
+    long double tonnesPerYear = 0;  // steam: n Q / r; water: n Q / (4,19 dt_w)
+};
+
 // One product's share of the year's plan.
 struct ProductPlan {
-    int number = 0;                // from 1
-    long double annualOutput = 0;  // t per year
-    long double batchSize = 0;     // kg, as the calculation found it
-    long double batches = 0;       // whole batches per year
-    long double cycleHours = 0;    // as reported, rounded to 5 decimals
-    long double hours = 0;         // batches times the cycle time
-    long double share = 0;         // hours / fund
+    int number = 0;                      // from 1
+    long double annualOutput = 0;        // t per year
+    long double batchSize = 0;           // kg, as the calculation found it
+    long double batches = 0;             // whole batches per year
+    long double cycleHours = 0;          // as reported, rounded to 5 decimals
+    long double auxiliaryHours = 0;      // per batch, besides the cycle
+    long double changeoverHours = 0;     // before each campaign
+    long double campaigns = 0;           // per year; none without batches
+    long double hours = 0;               // n (T + aux) + campaigns changeover
+    long double share = 0;               // hours / fund
+    std::optional<YearUtility> heating;  // by a heat carrier only
+    std::optional<YearUtility> cooling;  // by a coolant only
+
+    long double cycleYearHours() const { return batches * cycleHours; }
+    long double auxiliaryYearHours() const { return batches * auxiliaryHours; }
+    long double changeoverYearHours() const { return campaigns * changeoverHours; }
+};
+
+// The heat and utilities of all products of a plan together.
+struct UtilityTotals {
+    long double heatingGJ = 0;
+    long double steamTonnes = 0;
+    long double coolingGJ = 0;
+    long double waterTonnes = 0;
 };
 
 // The year's plan on the results of a calculation that found a solution.
@@ -31,24 +57,55 @@ struct PlanResults {
     long double load = 0;               // hours / fund
     long double reserve = 0;            // fund - hours; negative when it does not fit
     bool fits = true;
-    long double parallelApparatus = 1;  // ceil(hours / fund), at least 1
+    long double parallelApparatus = 1;  // apparatus whose funds together hold the hours
+    long double steamHeat = form::kDefaultSteamHeat;  // kJ/kg
+    long double waterRise = form::kDefaultWaterRise;  // K
+    UtilityTotals utilities;
 
     // The product taking the most hours (the first of equal ones); nothing
-    // when no product is in the plan.
+    // when no product is in the plan or none takes any time.
     const ProductPlan* busiest() const;
     // The product's entry; null when it is left out.
     const ProductPlan* product(int number) const;
+    // Whether any product of the plan is heated or cooled by a carrier.
+    bool hasUtilities() const;
 };
 
-// n = ceil(1000 Q / B) whole batches (an exact multiple gives no extra
-// batch), t = n T per product; their sum against the fund.
+// A plan whose numbers leave the range of the arithmetic (a fund or output
+// too large or too small to compute with): its text says so to the user.
+class PlanRefused : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+inline constexpr char kPlanTooLarge[] =
+    "План производства не рассчитан: числа плана выходят за пределы, доступные расчету";
+
+// n whole batches per year, the fewest whose mass holds 1000 Q; t = n (T +
+// aux) + k c per product; their sum against the fund. Whether an amount
+// holds another is decided at five decimals, each side times 100000 and
+// rounded, as the calculation compares fill factors and volumes: batches,
+// whether the plan fits and the apparatus working in parallel alike.
+// Throws PlanRefused when the arithmetic overflows or meets no number.
 PlanResults planResults(const form::PlanInputs& inputs, const CycleResults& results);
 
 // The plan of `form` on `results`: nothing without a fund or a solution.
-// The plan's inputs must have passed form::readPlan.
+// The plan's inputs must have passed form::readPlan; throws PlanRefused as
+// planResults does.
 std::optional<PlanResults> planFor(const form::Form& form,
                                    const std::optional<CycleResults>& results,
                                    char decimalSeparator);
+
+// The fewest whole `unit`s (not below `lowest`) that hold `amount` at five
+// decimals.
+long double wholeUnitsHolding(long double amount, long double unit, long double lowest = 0);
+
+// Hours to one decimal, "1493,9"; a percentage of a fraction to one
+// decimal, "26,1 %".
+std::string hoursText(long double hours, char decimalSeparator);
+std::string percentText(long double fraction, char decimalSeparator);
+// A number with one decimal, "12,0".
+std::string oneDecimal(long double value, char decimalSeparator);
 
 // The title of the plan wherever it is shown.
 inline constexpr char kPlanTitle[] = "План производства";
@@ -71,12 +128,20 @@ std::string loadText(const PlanResults& plan, char decimalSeparator);
 // For a calculation without a solution.
 inline constexpr char kNoPlanResults[] = "План производства не рассчитан: расчет не нашел решения";
 
+// "Теплоносители": per product in the plan, its heating and cooling rows
+// (self-heating and self-cooling with "—"), and the totals.
+inline constexpr char kUtilitiesTitle[] = "Теплоносители";
+TextTable utilitiesTable(const PlanResults& plan, char decimalSeparator);
+// "Теплота конденсации пара 2100 кДж/кг, нагрев охлаждающей воды 10 K".
+std::string utilitiesBasisLine(const PlanResults& plan, char decimalSeparator);
+
 // The plan as kalmeno-calc prints it after the summary.
 std::string planText(const PlanResults& plan, char decimalSeparator);
 
 // Appends the section "План производства" to the report: the fund, a
-// bordered table, the verdict (red when the plan does not fit) and the
-// product taking the most hours.
+// bordered table, the verdict (red when the plan does not fit), the
+// product taking the most hours and, when a product is heated or cooled by
+// a carrier, the utilities.
 void writePlanSection(report::Report& report, const PlanResults& plan, char decimalSeparator);
 
 }  // namespace results

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <cmath>
 #include <cstdlib>
 
@@ -20,21 +19,18 @@ constexpr double kBarTop = 70;
 constexpr double kBarHeight = 40;
 constexpr double kLegendTop = kBarTop + kBarHeight + 50;
 constexpr double kLegendRowHeight = 22;
-constexpr const char* kRed = "#d62728";
+constexpr const char* kOutline = "#303030";
+constexpr double kHatchStep = 7;
+// The longest span of hours the bar draws and the shortest: every
+// coordinate stays a finite number within them.
+constexpr long double kLongestBarHours = 1e300L;
+constexpr long double kShortestBarHours = 1e-300L;
 
 constexpr std::array<const char*, 8> kCampaignFills = {"#a6d854", "#66c2a5", "#fc8d62", "#c2b3f2",
                                                        "#6baed6", "#ffd92f", "#e5c494", "#8da0cb"};
 
 std::string px(double value) {
-    std::array<char, 32> buffer{};
-    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(),
-                                      std::round(value * 100) / 100, std::chars_format::fixed, 2);
-    std::string text(buffer.data(), result.ptr);
-    text.erase(text.find_last_not_of('0') + 1);
-    if (text.back() == '.') {
-        text.pop_back();
-    }
-    return text;
+    return svgCoordinate(value);
 }
 
 class BarWriter {
@@ -45,7 +41,7 @@ public:
         // overflow stays in the picture.
         const double span = static_cast<double>(std::max(plan.fund, plan.hours));
         scale_ = (kWidth - kLeft - kRight) / span;
-        height_ = kLegendTop + static_cast<double>(plan.products.size() + 1) * kLegendRowHeight;
+        height_ = kLegendTop + static_cast<double>(plan.products.size() + 2) * kLegendRowHeight;
     }
 
     std::string write() {
@@ -56,7 +52,7 @@ public:
         rect("background", 0, 0, kWidth, height_, colors_.background, "");
         text(kLeft, 22, std::string(kPlanTitle) + ": " + fundLine(plan_, sep_),
              " font-size=\"14\" font-weight=\"bold\"");
-        text(kLeft, 42, verdictText(plan_, sep_), "", plan_.fits ? colors_.text : kRed);
+        text(kLeft, 42, verdictText(plan_, sep_), "", plan_.fits ? colors_.text : colors_.alarm);
         writeCampaigns();
         writeRest();
         writeFundMark();
@@ -66,9 +62,7 @@ public:
     }
 
 private:
-    std::string hours(long double value) const {
-        return numbers::numberToText(numbers::round5(value), sep_);
-    }
+    std::string hours(long double value) const { return hoursText(value, sep_); }
 
     void rect(const char* cls, double x, double y, double w, double h, const std::string& fill,
               const std::string& extra) {
@@ -86,12 +80,41 @@ private:
 
     static const char* fillOf(std::size_t i) { return kCampaignFills[i % kCampaignFills.size()]; }
 
+    // A segment of time besides the batch cycle: the campaign's own colour,
+    // hatched in the outline colour.
+    void hatched(const char* cls, double x, double w, const char* fill) {
+        if (w <= 0) {
+            return;
+        }
+        rect(cls, x, kBarTop, w, kBarHeight, fill, " stroke=\"" + std::string(kOutline) + "\"");
+        const double bottom = kBarTop + kBarHeight;
+        for (double t = x - kBarHeight + kHatchStep / 2; t < x + w; t += kHatchStep) {
+            // A line rising at 45 degrees from (t, bottom), cut to the segment.
+            const double x1 = std::max(t, x);
+            const double x2 = std::min(t + kBarHeight, x + w);
+            if (x2 <= x1) {
+                continue;
+            }
+            out_ += "<line class=\"hatch\" x1=\"" + px(x1) + "\" y1=\"" + px(bottom - (x1 - t)) +
+                    "\" x2=\"" + px(x2) + "\" y2=\"" + px(bottom - (x2 - t)) + "\" stroke=\"" +
+                    kOutline + "\" stroke-width=\"1.5\"/>\n";
+        }
+    }
+
+    // Each campaign: the changeover before it, its batch cycles, then the
+    // auxiliary time of its batches.
     void writeCampaigns() {
         double x = kLeft;
         for (std::size_t i = 0; i < plan_.products.size(); ++i) {
             const ProductPlan& p = plan_.products[i];
-            const double w = static_cast<double>(p.hours) * scale_;
-            rect("campaign", x, kBarTop, w, kBarHeight, fillOf(i), " stroke=\"#303030\"");
+            const double change = static_cast<double>(p.changeoverYearHours()) * scale_;
+            hatched("changeover", x, change, fillOf(i));
+            const double cycles = static_cast<double>(p.cycleYearHours()) * scale_;
+            rect("campaign", x + change, kBarTop, cycles, kBarHeight, fillOf(i),
+                 " stroke=\"" + std::string(kOutline) + "\"");
+            const double aux = static_cast<double>(p.auxiliaryYearHours()) * scale_;
+            hatched("auxiliary", x + change + cycles, aux, fillOf(i));
+            const double w = change + cycles + aux;
             const std::string label = "№" + std::to_string(p.number);
             if (w >= 34) {
                 text(x + w / 2, kBarTop + kBarHeight / 2 + 4, label, " text-anchor=\"middle\"",
@@ -106,17 +129,17 @@ private:
         const double fundEnd = kLeft + static_cast<double>(plan_.fund) * scale_;
         if (plan_.fits) {
             rect("reserve", end_, kBarTop, fundEnd - end_, kBarHeight, colors_.background,
-                 " stroke=\"" + colors_.grid + "\" stroke-dasharray=\"4,2\"");
+                 " stroke=\"" + colors_.text + "\" stroke-dasharray=\"4,2\"");
             if (fundEnd - end_ >= 120) {
                 text((end_ + fundEnd) / 2, kBarTop + kBarHeight / 2 + 4,
                      "резерв " + hours(plan_.reserve) + " ч", " text-anchor=\"middle\"");
             }
             return;
         }
-        rect("overflow", fundEnd, kBarTop - 6, end_ - fundEnd, kBarHeight + 12, kRed,
-             " fill-opacity=\"0.25\" stroke=\"" + std::string(kRed) + "\" stroke-width=\"2\"");
+        rect("overflow", fundEnd, kBarTop - 6, end_ - fundEnd, kBarHeight + 12, colors_.alarm,
+             " fill-opacity=\"0.25\" stroke=\"" + colors_.alarm + "\" stroke-width=\"2\"");
         text(std::max(fundEnd, end_ - 260), kBarTop + kBarHeight + 24,
-             "сверх фонда " + hours(-plan_.reserve) + " ч", "", kRed);
+             "сверх фонда " + hours(-plan_.reserve) + " ч", "", colors_.alarm);
     }
 
     void writeFundMark() {
@@ -133,15 +156,46 @@ private:
         for (std::size_t i = 0; i < plan_.products.size(); ++i) {
             const ProductPlan& p = plan_.products[i];
             const double y = kLegendTop + static_cast<double>(i) * kLegendRowHeight;
-            rect("legend", kLeft, y - 11, 22, 14, fillOf(i), " stroke=\"#303030\"");
+            rect("legend", kLeft, y - 11, 22, 14, fillOf(i),
+                 " stroke=\"" + std::string(kOutline) + "\"");
+            text(kLeft + 28, y, legendText(p));
+        }
+        const double y = kLegendTop + static_cast<double>(plan_.products.size()) * kLegendRowHeight;
+        if (hasExtraTime()) {
+            hatchedSwatch(kLeft, y - 11);
             text(kLeft + 28, y,
-                 "Продукт №" + std::to_string(p.number) + ": " +
-                     numbers::numberToText(p.batches, sep_) + " партий × " +
-                     numbers::numberToText(p.cycleHours, sep_) + " ч = " + hours(p.hours) +
-                     " ч/год");
+                 "штриховка: переналадка перед кампанией и вспомогательное время партий");
         }
         if (plan_.products.empty()) {
             text(kLeft, kLegendTop, busiestText(plan_, sep_));
+        }
+    }
+
+    std::string legendText(const ProductPlan& p) const {
+        std::string line = "Продукт №" + std::to_string(p.number) + ": " +
+                           numbers::numberToText(p.batches, sep_) + " партий × " +
+                           numbers::numberToText(p.cycleHours, sep_) + " ч";
+        if (p.auxiliaryHours > 0) {
+            line += " + " + hours(p.auxiliaryYearHours()) + " ч вспом.";
+        }
+        if (p.changeoverYearHours() > 0) {
+            line += " + " + hours(p.changeoverYearHours()) + " ч переналадки";
+        }
+        return line + " = " + hours(p.hours) + " ч/год";
+    }
+
+    bool hasExtraTime() const {
+        return std::any_of(plan_.products.begin(), plan_.products.end(), [](const ProductPlan& p) {
+            return p.auxiliaryYearHours() > 0 || p.changeoverYearHours() > 0;
+        });
+    }
+
+    void hatchedSwatch(double x, double y) {
+        rect("legend", x, y, 22, 14, colors_.background, " stroke=\"" + colors_.text + "\"");
+        for (const double dx : {4.0, 11.0, 18.0}) {
+            out_ += "<line x1=\"" + px(x + dx - 4) + "\" y1=\"" + px(y + 13) + "\" x2=\"" +
+                    px(x + dx + 4) + "\" y2=\"" + px(y + 1) + "\" stroke=\"" + colors_.text +
+                    "\" stroke-width=\"1.5\"/>\n";
         }
     }
 
@@ -164,14 +218,59 @@ double rootAttribute(const std::string& svg, const std::string& name) {
     return std::strtod(svg.c_str() + at + name.size() + 3, nullptr);
 }
 
-std::string withoutDeclaration(const std::string& svg) {
+// The text of attribute `name` of the root element; empty when it has none.
+std::string rootText(const std::string& svg, const std::string& name) {
     const std::size_t root = svg.find("<svg");
-    return root == std::string::npos ? svg : svg.substr(root);
+    const std::size_t close = svg.find('>', root);
+    const std::size_t at = svg.find(" " + name + "=\"", root);
+    if (root == std::string::npos || at == std::string::npos || at > close) {
+        return {};
+    }
+    const std::size_t from = at + name.size() + 3;
+    return svg.substr(from, svg.find('"', from) - from);
+}
+
+// A document's drawing as a group moved down by `y`, keeping the text
+// attributes of its root: renderers that skip an <svg> nested in another
+// draw a group.
+std::string asGroup(const std::string& svg, double y) {
+    const std::size_t root = svg.find("<svg");
+    const std::size_t from = root == std::string::npos ? 0 : svg.find('>', root) + 1;
+    const std::size_t to = svg.rfind("</svg>");
+    std::string group = "<g transform=\"translate(0 " + px(y) + ")\"";
+    for (const char* name : {"font-family", "font-size"}) {
+        const std::string value = rootText(svg, name);
+        if (!value.empty()) {
+            group += " " + std::string(name) + "=\"" + value + "\"";
+        }
+    }
+    const std::size_t end = to == std::string::npos || to < from ? svg.size() : to;
+    return group + ">\n" + svg.substr(from, end - from) + "</g>\n";
+}
+
+bool drawableSpan(long double hours) {
+    return std::isfinite(hours) && hours >= 0 && hours <= kLongestBarHours;
 }
 
 }  // namespace
 
+std::optional<std::string> planChartRefusal(const PlanResults& plan, char decimalSeparator) {
+    const long double span = std::max(plan.fund, plan.hours);
+    const bool drawable = drawableSpan(span) && span >= kShortestBarHours &&
+                          std::all_of(plan.products.begin(), plan.products.end(),
+                                      [](const ProductPlan& p) { return drawableSpan(p.hours); });
+    if (drawable) {
+        return std::nullopt;
+    }
+    return "Диаграмма плана не построена: фонд и часы плана должны лежать в пределах от " +
+           numbers::numberToText(kShortestBarHours, decimalSeparator) + " до " +
+           numbers::numberToText(kLongestBarHours, decimalSeparator) + " ч/год.";
+}
+
 std::string planBarSvg(const PlanResults& plan, char decimalSeparator, const ChartColors& colors) {
+    if (const auto refusal = planChartRefusal(plan, decimalSeparator)) {
+        throw ChartError(*refusal);
+    }
     return BarWriter(plan, decimalSeparator, colors).write();
 }
 
@@ -179,12 +278,10 @@ std::string stackedSvg(const std::string& top, const std::string& bottom) {
     const double topHeight = rootAttribute(top, "height");
     const double width = std::max(rootAttribute(top, "width"), rootAttribute(bottom, "width"));
     const double height = topHeight + rootAttribute(bottom, "height");
-    std::string nestedBottom = withoutDeclaration(bottom);
-    nestedBottom.insert(4, " y=\"" + px(topHeight) + "\"");
     return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
            "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"" +
            px(width) + "\" height=\"" + px(height) + "\" viewBox=\"0 0 " + px(width) + " " +
-           px(height) + "\">\n" + withoutDeclaration(top) + nestedBottom + "</svg>\n";
+           px(height) + "\">\n" + asGroup(top, 0) + asGroup(bottom, topHeight) + "</svg>\n";
 }
 
 }  // namespace results

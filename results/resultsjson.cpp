@@ -63,14 +63,38 @@ std::string stageSecondsJson(const ProductCycle& cycle) {
                    {"unloading", number(cycle.secondsOf(Stage::Unloading))}});
 }
 
+std::string utilityJson(const std::optional<YearUtility>& u, const char* tonnesKey) {
+    if (!u) {
+        return "null";
+    }
+    return object({{"heatPerBatchMJ", number(u->duty.heatPerBatchMJ)},
+                   {"meanKW", number(u->duty.meanKW)},
+                   {"peakKW", number(u->duty.peakKW)},
+                   {"perYearGJ", number(u->perYearGJ)},
+                   {tonnesKey, number(u->tonnesPerYear)}});
+}
+
 std::string productPlanJson(const ProductPlan* p) {
     if (p == nullptr) {
         return "null";
     }
-    return object({{"annualOutput", number(p->annualOutput)},
-                   {"batches", number(p->batches)},
-                   {"hours", number(p->hours)},
-                   {"share", number(p->share)}});
+    return object(
+        {{"annualOutput", number(p->annualOutput)},
+         {"batches", number(p->batches)},
+         {"auxiliaryHours", number(p->auxiliaryHours)},
+         {"changeoverHours", number(p->changeoverHours)},
+         {"campaigns", number(p->campaigns)},
+         {"hours", number(p->hours)},
+         {"share", number(p->share)},
+         {"utilities", object({{"heating", utilityJson(p->heating, "steamTonnesPerYear")},
+                               {"cooling", utilityJson(p->cooling, "waterTonnesPerYear")}})}});
+}
+
+std::string totalsJson(const UtilityTotals& u) {
+    return object({{"heatingGJ", number(u.heatingGJ)},
+                   {"steamTonnesPerYear", number(u.steamTonnes)},
+                   {"coolingGJ", number(u.coolingGJ)},
+                   {"waterTonnesPerYear", number(u.waterTonnes)}});
 }
 
 std::string productJson(const ProductCycle& cycle, const std::optional<PlanResults>& plan) {
@@ -90,7 +114,8 @@ std::string planJson(const std::optional<PlanResults>& plan) {
                    {"load", number(plan->load)},
                    {"reserve", number(plan->reserve)},
                    {"fits", boolean(plan->fits)},
-                   {"parallelApparatus", number(plan->parallelApparatus)}});
+                   {"parallelApparatus", number(plan->parallelApparatus)},
+                   {"utilities", totalsJson(plan->utilities)}});
 }
 
 std::string variantJson(const VariantRun& run) {

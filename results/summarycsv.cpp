@@ -77,8 +77,18 @@ std::string planCsv(const PlanResults& plan, char decimalSeparator) {
     for (const std::vector<std::string>& row : table.rows) {
         csv += record(row, separator);
     }
-    return csv + record({verdictText(plan, decimalSeparator)}, separator) +
+    csv += record({verdictText(plan, decimalSeparator)}, separator) +
            record({busiestText(plan, decimalSeparator)}, separator);
+    if (plan.hasUtilities()) {
+        const TextTable utilities = utilitiesTable(plan, decimalSeparator);
+        csv += "\r\n" + record({kUtilitiesTitle}, separator) +
+               record({utilitiesBasisLine(plan, decimalSeparator)}, separator) +
+               record(utilities.header, separator);
+        for (const std::vector<std::string>& row : utilities.rows) {
+            csv += record(row, separator);
+        }
+    }
+    return csv;
 }
 
 }  // namespace results

@@ -38,7 +38,11 @@ VariantRun variantRun(const form::Form& form, const calc::CalcState& state,
         }
     }
     run.results = cycleResults(form, state, outcome);
-    run.plan = planFor(form, run.results, decimalSeparator);
+    try {
+        run.plan = planFor(form, run.results, decimalSeparator);
+    } catch (const PlanRefused& refused) {
+        run.planRefusal = refused.what();
+    }
     return run;
 }
 
@@ -68,6 +72,9 @@ void writePlanOutcome(report::Report& report, const form::Form& form, const Vari
                       char decimalSeparator) {
     if (run.plan) {
         writePlanSection(report, *run.plan, decimalSeparator);
+    } else if (!run.planRefusal.empty()) {
+        report.AddColoredLine("", report::clBlack);
+        report.AddColoredLine(run.planRefusal, report::clRed);
     } else if (form.plan.isSet()) {
         report.AddColoredLine("", report::clBlack);
         report.AddColoredLine(kNoPlanResults, report::clBlack);

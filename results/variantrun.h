@@ -27,6 +27,7 @@ struct VariantRun {
     std::vector<long double> batchSizes;
     std::optional<CycleResults> results;  // when solved
     std::optional<PlanResults> plan;      // when solved and a plan is set
+    std::string planRefusal;              // why a plan that is set was not computed
 };
 
 // The variant of a calculation that has run on `form` into `state`; the
@@ -40,7 +41,8 @@ VariantRun runVariant(const form::Form& form, bool searchMaxApp, char decimalSep
 
 // After a Calculate that ran to its end on a form with a plan: the section
 // "План производства" when it found a solution, else a line saying there is
-// no plan to compute. Without a plan it writes nothing.
+// no plan to compute, or in red why it could not be computed. Without a
+// plan it writes nothing.
 void writePlanOutcome(report::Report& report, const form::Form& form, const VariantRun& run,
                       char decimalSeparator);
 

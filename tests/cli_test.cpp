@@ -670,6 +670,15 @@ std::string asSummary(const std::string& number) {
     return result;
 }
 
+// Hours as the summary shows them: one decimal.
+std::string asHours(const std::string& number) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%.1Lf", std::stold(number));
+    std::string result = text;
+    std::replace(result.begin(), result.end(), '.', ',');
+    return result;
+}
+
 struct JsonCase {
     const char* file;
     bool fits;
@@ -697,7 +706,7 @@ TEST_P(CliResultsJson, ParsesAndAgreesWithTheSummaryInBothVariants) {
         EXPECT_EQ(head[1], "True");
         EXPECT_EQ(head[5], GetParam().fits ? "True" : "False");
         EXPECT_THAT(summary.out, HasSubstr("Итого"));
-        EXPECT_THAT(summary.out, HasSubstr(asSummary(head[3]) + "  "));
+        EXPECT_THAT(summary.out, HasSubstr(asHours(head[3]) + "  "));
         EXPECT_THAT(summary.out, HasSubstr(GetParam().fits ? "План выполним" : "План не выполним"));
         for (std::size_t p = 1; p <= 3; ++p) {
             const std::vector<std::string> product = words(parsed[first + p]);
@@ -710,7 +719,7 @@ TEST_P(CliResultsJson, ParsesAndAgreesWithTheSummaryInBothVariants) {
             EXPECT_THAT(line, HasSubstr(" " + asSummary(product[1]) + " "));
             EXPECT_THAT(line, HasSubstr(" " + asSummary(product[2]) + " "));
             EXPECT_THAT(line, HasSubstr(" " + asSummary(product[3]) + " "));
-            EXPECT_THAT(line, HasSubstr(" " + asSummary(product[4]) + " "));
+            EXPECT_THAT(line, HasSubstr(" " + asHours(product[4]) + " "));
         }
     }
 }
@@ -763,7 +772,13 @@ INSTANTIATE_TEST_SUITE_P(Cli, CliPlanFault, ::testing::Values(
         "нужно число не меньше нуля"},
     PlanFaultCase{"OutputNoNumber", "1_3=500", "1_3=пятьсот",
         "План производства: поле \"Годовой выпуск, т/год\" продукта №3 заполнено неверно: "
-        "нужно число не меньше нуля"}),
+        "нужно число не меньше нуля"},
+    PlanFaultCase{"CampaignsNotWhole", "4_2=2", "4_2=1,5",
+        "План производства: поле \"Кампаний в год\" продукта №2 заполнено неверно: "
+        "нужно целое число не меньше 1"},
+    PlanFaultCase{"NegativeAuxiliaryTime", "2_3=0,5\r\n3_2", "2_3=-0,5\r\n3_2",
+        "План производства: поле \"Вспомогательное время на партию, ч\" продукта №3 заполнено "
+        "неверно: нужно число не меньше нуля"}),
     rowprint::byName);
 // clang-format on
 

@@ -55,6 +55,46 @@ TEST_F(PlanProject, RoundTripKeepsFundAndEveryOutput) {
     EXPECT_EQ(opened.plan, saved.plan);
 }
 
+TEST_F(PlanProject, PlantTimesAndUtilityFiguresAreStoredOnlyWhenSet) {
+    form::Form saved(',');
+    saved.setSpinEdit3(3);
+    saved.plan.fund = "7920";
+    saved.plan.outputs[0] = "300";
+    saved.plan.auxiliary[0] = "0,5";
+    saved.plan.changeover[2] = "6";
+    saved.plan.campaigns[2] = "4";
+    saved.plan.steamHeat = "2200";
+    saved.plan.waterRise = "8";
+    project::saveProject(saved, file("plan.ini"));
+    const std::string all = readBytes(file("plan.ini"));
+    const std::string bytes = all.substr(all.find("[Plan]"));
+    EXPECT_THAT(bytes, HasSubstr("1_3=\r\nSteamHeat=2200\r\nWaterRise=8\r\n2_1=0,5\r\n3_3=6\r\n"
+                                 "4_3=4\r\n"));
+    EXPECT_THAT(bytes, Not(HasSubstr("2_2=")));
+    EXPECT_THAT(bytes, Not(HasSubstr("4_1=")));
+
+    form::Form opened(',');
+    project::loadProject(opened, file("plan.ini"));
+    EXPECT_EQ(opened.plan, saved.plan);
+}
+
+// A value emptied since the file was written does not come back on opening.
+TEST_F(PlanProject, AnEmptiedPlantTimeIsWrittenOver) {
+    form::Form form(',');
+    form.plan.fund = "7920";
+    form.plan.changeover[0] = "6";
+    form.plan.steamHeat = "2200";
+    project::saveProject(form, file("plan.ini"));
+    form.plan.changeover[0].clear();
+    form.plan.steamHeat.clear();
+    project::saveProject(form, file("plan.ini"));
+    form::Form opened(',');
+    project::loadProject(opened, file("plan.ini"));
+    EXPECT_EQ(opened.plan.changeover[0], "");
+    EXPECT_EQ(opened.plan.steamHeat, "");
+    EXPECT_EQ(opened.plan.fund, "7920");
+}
+
 TEST_F(PlanProject, OutputsWithoutAFundAreStoredToo) {
     form::Form saved(',');
     saved.plan.outputs[0] = "300";
@@ -86,6 +126,15 @@ TEST_P(ExampleSave, WithoutAPlanIsByteForByteTheSame) {
 INSTANTIATE_TEST_SUITE_P(Plan, ExampleSave,
                          ::testing::Values("demo.ini", "iterations.ini", "no-solution.ini",
                                            "no-apparatus.ini"));
+
+// A plan without the plant's times saves as it did before they existed.
+TEST_F(PlanProject, APlanWithoutPlantTimesIsByteForByteTheSame) {
+    fs::copy_file(example("plan-overloaded.ini"), file("copy.ini"));
+    form::Form form(',');
+    project::loadProject(form, file("copy.ini"));
+    project::saveProject(form, file("copy.ini"));
+    EXPECT_EQ(readBytes(file("copy.ini")), readBytes(example("plan-overloaded.ini")));
+}
 
 TEST_F(PlanProject, AProjectWithoutAPlanClearsThePlanShown) {
     form::Form form(',');

@@ -1,10 +1,19 @@
 // "План производства…": the plan dialog, a faulty plan stopping Calculate,
 // and "План на год" in the chart window.
 
+#include <QAbstractTextDocumentLayout>
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSpinBox>
 #include <QTableWidget>
+#include <QTextDocument>
+#include <QTextFrame>
+#include <QTextTable>
+#include <QtTest/QTest>
 
 #include <gmock/gmock.h>
 
@@ -12,6 +21,7 @@
 #include "app/plandialog.h"
 #include "app/plantab.h"
 #include "app/richedit.h"
+#include "app/stringgrid.h"
 #include "form/plan.h"
 #include "windowfixture.h"
 
@@ -28,8 +38,14 @@ protected:
         window->editPlan();
         return window->planDialog();
     }
-    static void type(QTableWidget* table, int row, const QString& text) {
-        table->item(row, 0)->setText(text);
+    // Product `row` (from 0) in column 1 (outputs) to 4 (campaigns).
+    static void type(PlanDialog* dialog, int row, const QString& text, int column = 1) {
+        StringGrid* table = dialog->outputTable();
+        table->model()->setData(table->model()->index(row + 1, column), text);
+    }
+    static int rows(PlanDialog* dialog) { return dialog->grid().RowCount() - 1; }
+    static std::string cell(PlanDialog* dialog, int row, int column = 1) {
+        return dialog->grid().Cells(column, row + 1);
     }
     RichEdit* pane() const { return find<RichEdit>("RichEdit1"); }
 };
@@ -40,20 +56,23 @@ TEST_F(PlanWindowTest, DialogRowsFollowTheCountAndHiddenOutputsComeBack) {
     PlanDialog* dialog = editPlan();
     ASSERT_NE(dialog, nullptr);
     EXPECT_TRUE(dialog->isVisible());
-    ASSERT_EQ(dialog->outputTable()->rowCount(), 3);
+    ASSERT_EQ(rows(dialog), 3);
     dialog->fundEdit()->setText(QStringLiteral("7920"));
-    type(dialog->outputTable(), 2, QStringLiteral("500,5"));
+    type(dialog, 2, QStringLiteral("500,5"));
+    type(dialog, 2, QStringLiteral("4"), 4);
     dialog->accept();
     EXPECT_EQ(window->model().plan.fund, "7920");
     EXPECT_EQ(window->model().plan.outputs[2], "500,5");
+    EXPECT_EQ(window->model().plan.campaigns[2], "4");
 
     count->setValue(1);
-    EXPECT_EQ(editPlan()->outputTable()->rowCount(), 1);
+    EXPECT_EQ(rows(editPlan()), 1);
     window->planDialog()->accept();
     count->setValue(3);
     dialog = editPlan();
-    ASSERT_EQ(dialog->outputTable()->rowCount(), 3);
-    EXPECT_EQ(dialog->outputTable()->item(2, 0)->text(), QStringLiteral("500,5"));
+    ASSERT_EQ(rows(dialog), 3);
+    EXPECT_EQ(cell(dialog, 2), "500,5");
+    EXPECT_EQ(cell(dialog, 2, 4), "4");
     dialog->reject();
 }
 
@@ -104,7 +123,8 @@ TEST_P(PlanFaultTest, StopsCalculateBeforeTheReportAndShowsTheInput) {
     ASSERT_NE(dialog, nullptr);
     EXPECT_TRUE(dialog->isVisible());
     if (product >= 0) {
-        EXPECT_EQ(dialog->outputTable()->currentRow(), product);
+        EXPECT_EQ(dialog->outputTable()->currentIndex().row(), product + 1);
+        EXPECT_EQ(dialog->outputTable()->currentIndex().column(), 1);
     }
     dialog->reject();
 }
@@ -127,13 +147,100 @@ TEST_F(PlanWindowTest, ReportAndTabShowThePlanAndItsVerdict) {
     PlanTab* tab = window->cycleChartWindow()->planTab();
     ASSERT_NE(tab, nullptr);
     EXPECT_EQ(tab->table()->rowCount(), 4);
-    EXPECT_EQ(tab->table()->item(3, 5)->text(), QStringLiteral("10453,16095"));
+    EXPECT_EQ(tab->table()->item(3, 5)->text(), QStringLiteral("10453,2"));
     EXPECT_THAT(tab->verdict()->text().toStdString(), HasSubstr("План не выполним"));
     EXPECT_FALSE(tab->findChild<QLabel*>("planYearBar")->pixmap().isNull());
     EXPECT_THAT(window->cycleChartWindow()->summaryCsv().toStdString(),
                 HasSubstr("План производства"));
     EXPECT_THAT(window->cycleChartWindow()->chartSvg().toStdString(),
                 HasSubstr("class=\"overflow\""));
+}
+
+// A column of 50 outputs from a spreadsheet goes in at once, in the one
+// history: Ctrl+Z in the dialog takes the paste back, Delete clears.
+TEST_F(PlanWindowTest, TheDialogTablePastesClearsAndUndoesAsTheOtherTables) {
+    find<QSpinBox>("SpinEdit3")->setValue(50);
+    PlanDialog* dialog = editPlan();
+    StringGrid* table = dialog->outputTable();
+    QString column;
+    for (int i = 1; i <= 50; ++i) {
+        column += QString::number(i * 10) + QStringLiteral("\r\n");
+    }
+    QGuiApplication::clipboard()->setText(column);
+    table->setFocus();
+    table->setCurrentIndex(table->model()->index(1, 1));
+    QTest::keyClick(table, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(cell(dialog, 0), "10");
+    EXPECT_EQ(cell(dialog, 49), "500");
+    EXPECT_EQ(window->model().plan.outputs[49], "500");
+    EXPECT_TRUE(dialogs.messages.empty());
+
+    QTest::keyClick(table, Qt::Key_Delete);
+    EXPECT_EQ(cell(dialog, 0), "");
+    EXPECT_EQ(window->model().plan.outputs[0], "");
+    auto* undo = dialog->findChild<QAction*>("planUndoAction");
+    ASSERT_NE(undo, nullptr);
+    EXPECT_EQ(undo->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Z));
+    undo->trigger();
+    EXPECT_EQ(cell(dialog, 0), "10");
+    undo->trigger();
+    EXPECT_EQ(cell(dialog, 49), "");
+    EXPECT_EQ(window->model().plan.outputs[49], "");
+    QTest::keyClick(table, Qt::Key_Return);
+    EXPECT_EQ(table->currentIndex().row(), 2);
+    dialog->accept();
+}
+
+// Saved as PNG, the chart with a plan is the chart without it on top and
+// the year bar below, drawn whole (not a nested picture the renderer skips).
+TEST_F(PlanWindowTest, ThePngOfTheChartHoldsTheChartAndTheYearBar) {
+    open("plan.ini");
+    window->РасчитатьClick();
+    window->openCycleChart();
+    const QImage withPlan = window->cycleChartWindow()->chartImage();
+    window->model().plan = form::Plan{};
+    window->РасчитатьClick();
+    window->openCycleChart();
+    const QImage without = window->cycleChartWindow()->chartImage();
+    ASSERT_GT(withPlan.height(), without.height());
+    ASSERT_EQ(withPlan.width(), without.width());
+    EXPECT_EQ(withPlan.copy(0, 0, without.width(), without.height()), without);
+    // The first campaign of the bar (#a6d854) at twice the size: the bar
+    // starts 70 px below the chart, 20 px from the left.
+    const QColor campaign = withPlan.pixelColor(2 * 30, without.height() + 2 * 90);
+    EXPECT_EQ(campaign, QColor(QStringLiteral("#a6d854")));
+}
+
+TEST_F(PlanWindowTest, TheTabShowsTheUtilitiesOfCarrierRowsOnly) {
+    open("plan.ini");
+    window->РасчитатьClick();
+    window->openCycleChart();
+    QTableWidget* utilities = window->cycleChartWindow()->planTab()->utilities();
+    ASSERT_FALSE(utilities->isHidden());
+    // Two rows per product, two totals.
+    EXPECT_EQ(utilities->rowCount(), 3 * 2 + 2);
+    EXPECT_EQ(utilities->item(0, 1)->text(), QStringLiteral("Нагревание"));
+}
+
+// At the window's size the plan's tables fit the report pane: no scrolling
+// sideways to read the share of the fund.
+TEST_F(PlanWindowTest, ThePlanTablesFitThePane) {
+    open("plan.ini");
+    window->РасчитатьClick();
+    RichEdit* report = pane();
+    QTextDocument* document = report->document();
+    std::vector<QTextTable*> tables;
+    for (QTextFrame* frame : document->rootFrame()->childFrames()) {
+        if (auto* table = qobject_cast<QTextTable*>(frame)) {
+            tables.push_back(table);
+        }
+    }
+    ASSERT_GE(tables.size(), 2u);
+    for (QTextTable* table : {tables[tables.size() - 2], tables.back()}) {
+        const QRectF box = document->documentLayout()->frameBoundingRect(table);
+        EXPECT_LE(box.right(), report->viewport()->width())
+            << table->cellAt(0, 0).firstCursorPosition().block().text().toStdString();
+    }
 }
 
 TEST_F(PlanWindowTest, ProjectWithoutAPlanShowsNoneAndItsReportHasNoSection) {

@@ -17,6 +17,7 @@
 #include "report/memoryreport.h"
 #include "results/plan.h"
 #include "results/planchart.h"
+#include "results/resultsjson.h"
 #include "results/summarycsv.h"
 #include "results/summarytext.h"
 #include "results/variantrun.h"
@@ -115,6 +116,231 @@ INSTANTIATE_TEST_SUITE_P(Plan, PlanCases, ::testing::Values(
              {5, 5}, {15, 15}, 30, 0.3L, true, 1, 1}),
     rowprint::byName);
 // clang-format on
+
+// ---- the plant's own times ----
+
+struct ExtraTimeCase {
+    const char* name;
+    const char* auxiliary;  // h per batch, as typed; "" for none
+    const char* changeover;
+    const char* campaigns;
+    long double output;  // t; 1000 kg batches of a 2 h cycle
+    long double hours;
+    long double campaignsCounted;
+};
+
+class ExtraTimeCases : public ::testing::TestWithParam<ExtraTimeCase> {};
+
+form::Form oneProductPlan(const ExtraTimeCase& c) {
+    form::Form form(',');
+    form.setSpinEdit3(1);
+    form.plan.fund = "100";
+    form.plan.outputs[0] = numbers::numberToText(c.output, ',');
+    form.plan.auxiliary[0] = c.auxiliary;
+    form.plan.changeover[0] = c.changeover;
+    form.plan.campaigns[0] = c.campaigns;
+    return form;
+}
+
+results::CycleResults oneCycle(long double batchSize, long double cycleHours) {
+    results::CycleResults cycles;
+    results::ProductCycle cycle;
+    cycle.number = 1;
+    cycle.batchSize = batchSize;
+    cycle.cycleHours = cycleHours;
+    cycles.products.push_back(cycle);
+    return cycles;
+}
+
+// Worked by hand: n = 10 batches of T = 2 h; t = n (T + aux) + k c.
+TEST_P(ExtraTimeCases, AddToTheHoursOfTheYear) {
+    const ExtraTimeCase& c = GetParam();
+    const auto inputs = form::readPlan(oneProductPlan(c), ',');
+    ASSERT_TRUE(inputs.has_value());
+    const results::PlanResults plan = results::planResults(*inputs, oneCycle(1000, 2));
+    ASSERT_EQ(plan.products.size(), 1u);
+    EXPECT_EQ(plan.products[0].hours, c.hours);
+    EXPECT_EQ(plan.products[0].campaigns, c.campaignsCounted);
+    EXPECT_EQ(plan.hours, c.hours);
+    EXPECT_EQ(plan.reserve, 100 - c.hours);
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Plan, ExtraTimeCases, ::testing::Values(
+    ExtraTimeCase{"NoneTyped",             "",    "",  "",  10, 20, 1},
+    ExtraTimeCase{"ZerosAsToday",          "0",   "0", "1", 10, 20, 1},
+    ExtraTimeCase{"AuxiliaryPerBatch",     "0,5", "",  "",  10, 25, 1},
+    ExtraTimeCase{"OneChangeover",         "",    "3", "",  10, 23, 1},
+    ExtraTimeCase{"FourCampaigns",         "",    "3", "4", 10, 32, 4},
+    ExtraTimeCase{"AllThree",              "0,5", "3", "4", 10, 37, 4},
+    ExtraTimeCase{"NoBatchesNoChangeover", "0,5", "3", "4", 0,  0,  0}),
+    rowprint::byName);
+// clang-format on
+
+TEST(PlanExtraTimes, ThePlanWithoutThemGivesTodaysNumbersExactly) {
+    const PlanCase c{"", 7920, {{1500, 4.83611L, 300}, {1650, 4.91417L, 500}}, {}, {}, 0, 0, true,
+                     1,  0};
+    const results::PlanResults without = planOf(c);
+    form::PlanInputs inputs;
+    inputs.fund = 7920;
+    inputs.outputs = {300, 500};
+    inputs.auxiliary = {0, 0};
+    inputs.changeover = {0, 0};
+    inputs.campaigns = {1, 1};
+    results::CycleResults cycles;
+    cycles.products = {oneCycle(1500, 4.83611L).products[0], oneCycle(1650, 4.91417L).products[0]};
+    cycles.products[1].number = 2;
+    const results::PlanResults with = results::planResults(inputs, cycles);
+    EXPECT_EQ(with.products[0].hours, 200 * 4.83611L);
+    EXPECT_EQ(with.products[1].hours, 304 * 4.91417L);
+    EXPECT_EQ(with.hours, without.hours);
+    EXPECT_EQ(with.reserve, without.reserve);
+}
+
+TEST(PlanExtraTimes, TheBarHatchesTheChangeoverAndTheAuxiliaryTime) {
+    ExtraTimeCase c{"", "0,5", "3", "4", 10, 37, 4};
+    const auto inputs = form::readPlan(oneProductPlan(c), ',');
+    const std::string bar =
+        results::planBarSvg(results::planResults(*inputs, oneCycle(1000, 2)), ',');
+    // 960 px for the fund of 100 h: 12 h of changeover, 20 h of cycles, 5 h aux.
+    EXPECT_THAT(bar, HasSubstr("<rect class=\"changeover\" x=\"20\" y=\"70\" width=\"115.2\""));
+    EXPECT_THAT(bar, HasSubstr("<rect class=\"campaign\" x=\"135.2\" y=\"70\" width=\"192\""));
+    EXPECT_THAT(bar, HasSubstr("<rect class=\"auxiliary\" x=\"327.2\" y=\"70\" width=\"48\""));
+    EXPECT_THAT(bar, HasSubstr("class=\"hatch\""));
+    EXPECT_THAT(bar, HasSubstr("+ 5,0 ч вспом. + 12,0 ч переналадки = 37,0 ч/год"));
+}
+
+// ---- decisions at five decimals ----
+
+struct DecisionCase {
+    const char* name;
+    long double fund;
+    std::vector<CaseProduct> products;
+    long double batches;  // of the first product
+    bool fits;
+    long double reserve;
+    long double parallel;
+};
+
+class PlanDecisions : public ::testing::TestWithParam<DecisionCase> {};
+
+TEST_P(PlanDecisions, AreMadeAtFiveDecimals) {
+    const DecisionCase& c = GetParam();
+    const results::PlanResults plan =
+        planOf(PlanCase{c.name, c.fund, c.products, {}, {}, 0, 0, true, 1, 0});
+    EXPECT_EQ(plan.products[0].batches, c.batches);
+    EXPECT_EQ(plan.fits, c.fits);
+    EXPECT_EQ(plan.parallelApparatus, c.parallel);
+    if (c.fits) {
+        EXPECT_NEAR(static_cast<double>(plan.reserve), static_cast<double>(c.reserve), 1e-9);
+        EXPECT_GE(plan.reserve, 0);
+    }
+}
+
+// 39 kg / 1,3 kg is 30 batches, though 1000 * 0,039 / 1,3 is a little over
+// 30 in binary; 9 x 0,1 h is a little over the fund of 0,9 h in binary, and
+// over two funds of 0,45 h.
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Plan, PlanDecisions, ::testing::Values(
+    DecisionCase{"BatchesOfAnInexactQuotient", 7920,  {{1.3L, 1, 0.039L}},  30, true,  7890, 1},
+    DecisionCase{"FundEqualToTheHours",        0.9L,  {{1000, 0.1L, 9}},     9,  true,  0,    1},
+    DecisionCase{"ExactlyTwoFunds",            0.45L, {{1000, 0.1L, 9}},     9,  false, 0,    2},
+    DecisionCase{"JustOverTwoFunds",           0.45L, {{1000, 0.10001L, 9}}, 9,  false, 0,    3}),
+    rowprint::byName);
+// clang-format on
+
+// Every figure stated by hand: 20 h and 30 h of an 80 h fund; the reserve
+// (30 h), the total (50 h), the shares and the load all differ.
+TEST(PlanTexts, StateSharesReserveAndBusiestByHand) {
+    const PlanCase c{"", 80, {{1000, 2, 10}, {1000, 3, 10}}, {}, {}, 0, 0, true, 1, 0};
+    const results::PlanResults plan = planOf(c);
+    const results::TextTable table = results::planTable(plan, ',');
+    EXPECT_EQ(table.rows[0].back(), "25,0 %");
+    EXPECT_EQ(table.rows[1].back(), "37,5 %");
+    EXPECT_EQ(table.rows[2][5], "50,0");
+    EXPECT_EQ(table.rows[2].back(), "62,5 %");
+    EXPECT_EQ(results::verdictText(plan, ','), "План выполним: загрузка 62,5 %, резерв 30,0 ч/год");
+    EXPECT_EQ(results::shortVerdictText(plan, ','), "выполним, резерв 30,0 ч");
+    EXPECT_EQ(results::busiestText(plan, ','),
+              "Больше всего времени занимает продукт №2: 30,0 ч/год (37,5 %)");
+}
+
+TEST(PlanTexts, StateTheShortfallAndTheApparatusByHand) {
+    const PlanCase c{"", 40, {{1000, 2, 10}, {1000, 3, 10}}, {}, {}, 0, 0, true, 1, 0};
+    const results::PlanResults plan = planOf(c);
+    EXPECT_EQ(results::verdictText(plan, ','),
+              "План не выполним: загрузка 125,0 %, не хватает 10,0 ч/год; нужно аппаратов, "
+              "работающих параллельно: 2");
+    EXPECT_EQ(results::shortVerdictText(plan, ','), "не выполним, не хватает 10,0 ч; аппаратов: 2");
+}
+
+TEST(PlanTexts, NoHoursNoBusiestProduct) {
+    const PlanCase c{"", 100, {{1000, 2, 0}, {1000, 3, 0}}, {}, {}, 0, 0, true, 1, 0};
+    const results::PlanResults plan = planOf(c);
+    EXPECT_EQ(plan.busiest(), nullptr);
+    EXPECT_EQ(results::busiestText(plan, ','),
+              "Продукты плана не занимают времени: годовой выпуск нулевой");
+}
+
+struct DecimalCase {
+    const char* name;
+    long double value;
+    const char* text;
+};
+
+class OneDecimal : public ::testing::TestWithParam<DecimalCase> {};
+
+TEST_P(OneDecimal, ShowsHoursWithOneDecimal) {
+    EXPECT_EQ(results::hoursText(GetParam().value, ','), GetParam().text);
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Plan, OneDecimal, ::testing::Values(
+    DecimalCase{"FiveDecimals",   1493.90768L, "1493,9"},
+    DecimalCase{"Whole",          967,         "967,0"},
+    DecimalCase{"Zero",           0,           "0,0"},
+    DecimalCase{"RoundsUp",       2067.249L,   "2067,2"},
+    DecimalCase{"CarriesOver",    9.96L,       "10,0"},
+    DecimalCase{"SmallNegative",  -0.06L,      "-0,1"},
+    DecimalCase{"NegativeZero",   -0.04L,      "0,0"},
+    DecimalCase{"Negative",       -12.34L,     "-12,3"},
+    DecimalCase{"Huge",           1e20L,       "1E20"}),
+    rowprint::byName);
+// clang-format on
+
+TEST(PlanResultsJson, StatesShareAndParallelApparatusByHand) {
+    const PlanCase c{"", 40, {{1000, 2, 10}, {1000, 3, 10}}, {}, {}, 0, 0, true, 1, 0};
+    results::VariantRun run;
+    run.results = results::CycleResults{};
+    for (int i = 0; i < 2; ++i) {
+        results::ProductCycle cycle;
+        cycle.number = i + 1;
+        cycle.batchSize = 1000;
+        cycle.cycleHours = i == 0 ? 2 : 3;
+        run.results->products.push_back(cycle);
+    }
+    run.plan = planOf(c);
+    const std::string json = results::resultsJson({run});
+    EXPECT_THAT(json, HasSubstr("\"hours\": 20, \"share\": 0.5,"));
+    EXPECT_THAT(json, HasSubstr("\"hours\": 30, \"share\": 0.75,"));
+    EXPECT_THAT(json, HasSubstr("\"reserve\": -10, \"fits\": false, \"parallelApparatus\": 2,"));
+}
+
+TEST(PlanRefusal, AnOutputTooLargeToComputeIsRefused) {
+    form::PlanInputs inputs;
+    inputs.fund = 7920;
+    inputs.outputs = {numbers::textToNumber("1e4930", ',')};
+    EXPECT_THROW(results::planResults(inputs, oneCycle(1000, 2)), results::PlanRefused);
+}
+
+TEST(PlanRefusal, AFundTooSmallToDrawIsRefusedByTheBar) {
+    form::PlanInputs inputs;
+    inputs.fund = numbers::textToNumber("1e-400", ',');
+    inputs.outputs = {std::nullopt};
+    const results::PlanResults plan = results::planResults(inputs, oneCycle(1000, 2));
+    EXPECT_TRUE(results::planChartRefusal(plan, ',').has_value());
+    EXPECT_THROW(results::planBarSvg(plan, ','), results::ChartError);
+}
 
 // ---- the inputs ----
 
@@ -264,22 +490,23 @@ TEST_P(ExamplePlans, EndTheReportAfterTheDurations) {
     ASSERT_EQ(table.table.size(), c.batches.size() + 2);
     for (std::size_t i = 0; i < c.batches.size(); ++i) {
         EXPECT_EQ(table.table[i + 1][3], numbers::numberToText(c.batches[i], ','));
-        EXPECT_EQ(table.table[i + 1][5], c.hours[i]);
+        EXPECT_EQ(table.table[i + 1][table.table[i + 1].size() - 2], c.hours[i]);
     }
-    EXPECT_EQ(table.table.back()[5], c.total);
-    const report::Entry& verdict = entries[entries.size() - 2];
+    EXPECT_EQ(table.table.back()[table.table.back().size() - 2], c.total);
+    const report::Entry& verdict = entries[engine.size() + 4];
     EXPECT_EQ(verdict.color, c.fits ? report::clBlack : report::clRed);
     EXPECT_THAT(verdict.text, HasSubstr(c.fits ? "План выполним" : "План не выполним"));
 }
 
 // Hand-checked: 300 t / 1500 kg = 200 batches x 4,83611 h; 540 t / 1800 kg =
-// 300 x 6,89083 h; 500 t / 1650 kg = 303,03 -> 304 x 4,91417 h.
+// 300 x 6,89083 h (plan.ini: + 2 changeovers of 6 h); 500 t / 1650 kg =
+// 303,03 -> 304 x 4,91417 h (plan.ini: + 304 x 0,5 h of cleaning).
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(Plan, ExamplePlans, ::testing::Values(
     ExamplePlan{"plan.ini", {200, 300, 304},
-                {"967,222", "2067,249", "1493,90768"}, "4528,37868", true},
+                {"967,2", "2079,2", "1645,9"}, "4692,4", true},
     ExamplePlan{"plan-overloaded.ini", {600, 750, 485},
-                {"2901,666", "5168,1225", "2383,37245"}, "10453,16095", false}),
+                {"2901,7", "5168,1", "2383,4"}, "10453,2", false}),
     rowprint::byFile);
 // clang-format on
 
@@ -296,7 +523,7 @@ TEST(PlanComparison, ShowsLoadAndVerdictOfBothVariants) {
     const auto& load = table.rows[1];
     const auto& verdict = table.rows[2];
     EXPECT_EQ(load[0], "План: загрузка");
-    EXPECT_EQ(load[1], "131,98 %");
+    EXPECT_EQ(load[1], "132,0 %");
     EXPECT_THAT(verdict[2], HasSubstr("не выполним"));
 }
 
@@ -306,7 +533,7 @@ TEST(PlanExport, CsvAndPictureHoldThePlan) {
     ASSERT_TRUE(run.plan.has_value());
     const std::string csv = results::planCsv(*run.plan, ',');
     EXPECT_THAT(csv, HasSubstr("План производства\r\n"));
-    EXPECT_THAT(csv, HasSubstr("Итого;;;;;10453,16095;131,98 %\r\n"));
+    EXPECT_THAT(csv, HasSubstr("Итого;;;;;10453,2;132,0 %\r\n"));
     const std::string bar = results::planBarSvg(*run.plan, ',');
     EXPECT_THAT(bar, HasSubstr("class=\"overflow\""));
     EXPECT_THAT(bar, ::testing::Not(HasSubstr("class=\"reserve\"")));
@@ -314,6 +541,155 @@ TEST(PlanExport, CsvAndPictureHoldThePlan) {
         results::planBarSvg(*results::runVariant(exampleForm("plan.ini"), false, ',').plan, ',');
     EXPECT_THAT(fits, HasSubstr("class=\"reserve\""));
     EXPECT_THAT(fits, ::testing::Not(HasSubstr("class=\"overflow\"")));
+}
+
+TEST(PlanRefusal, TheReportSaysSoInRed) {
+    form::Form form = exampleForm("plan.ini");
+    form.plan.outputs[0] = "1" + std::string(4930, '0');
+    const std::vector<report::Entry> entries = reportWithPlan(form).entries();
+    EXPECT_EQ(entries.back().text, results::kPlanTooLarge);
+    EXPECT_EQ(entries.back().color, report::clRed);
+}
+
+// ---- heat duties and utilities ----
+
+// plan.ini, worked by hand. Product 1 is heated from 20 to 80 °C by a
+// carrier at 120 °C: Q = (1500 kg * 3200 + 500 * 2900 kg) * 60 K = 375 MJ
+// (the common apparatus of 2900 kg); over its 2551 s that is 147,0 kW; the
+// jacket of 6,4142 m^2 (the surface the heating time was computed on) at
+// K = 350 and 100 K gives 224,5 kW at the start; 200 batches take 75 GJ,
+// 75 000 MJ / 2100 kJ/kg = 35,7 t of steam. Product 3 is cooled from 90 to
+// 30 °C by water at 15 °C: Q = (1650 * 3500 + 500 * 2900) * 60 = 433,5 MJ,
+// the apparatus mass again the common one its cooling time takes; 4636 s
+// give 93,5 kW; 6,27 m^2 at K = 400 and 75 K give 188,1 kW; 304 batches
+// take 131,784 GJ, 131 784 000 kJ / (4,19 * 10) = 3145,2 t of water.
+TEST(PlanUtilities, HeatingAndCoolingWorkedByHand) {
+    const results::VariantRun run = results::runVariant(exampleForm("plan.ini"), false, ',');
+    ASSERT_TRUE(run.plan.has_value());
+    const results::ProductPlan& first = *run.plan->product(1);
+    ASSERT_TRUE(first.heating.has_value());
+    EXPECT_FALSE(first.cooling.has_value());
+    EXPECT_NEAR(static_cast<double>(first.heating->duty.heatPerBatchMJ), 375.0, 1e-9);
+    EXPECT_NEAR(static_cast<double>(first.heating->duty.meanKW), 375000.0 / 2551, 1e-9);
+    EXPECT_NEAR(static_cast<double>(first.heating->duty.peakKW), 350 * 6.4142 * 100 / 1000, 0.05);
+    EXPECT_NEAR(static_cast<double>(first.heating->perYearGJ), 75.0, 1e-9);
+    EXPECT_NEAR(static_cast<double>(first.heating->tonnesPerYear), 75000.0 / 2100, 1e-9);
+
+    const results::ProductPlan& third = *run.plan->product(3);
+    EXPECT_FALSE(third.heating.has_value());
+    ASSERT_TRUE(third.cooling.has_value());
+    EXPECT_NEAR(static_cast<double>(third.cooling->duty.heatPerBatchMJ), 433.5, 1e-9);
+    EXPECT_NEAR(static_cast<double>(third.cooling->duty.meanKW), 433500.0 / 4636, 1e-9);
+    EXPECT_NEAR(static_cast<double>(third.cooling->duty.peakKW), 188.1, 0.05);
+    EXPECT_NEAR(static_cast<double>(third.cooling->perYearGJ), 131.784, 1e-9);
+    EXPECT_NEAR(static_cast<double>(third.cooling->tonnesPerYear), 131784000.0 / 41900, 1e-6);
+
+    EXPECT_NEAR(static_cast<double>(run.plan->utilities.steamTonnes), 75000.0 / 2100, 1e-9);
+    EXPECT_NEAR(static_cast<double>(run.plan->utilities.waterTonnes), 131784000.0 / 41900, 1e-6);
+}
+
+// Self-heating and self-cooling rows have no duty: a dash in every column.
+TEST(PlanUtilities, SelfRowsShowADash) {
+    const results::VariantRun run = results::runVariant(exampleForm("plan.ini"), false, ',');
+    const results::ProductPlan& second = *run.plan->product(2);
+    EXPECT_FALSE(second.heating.has_value());
+    EXPECT_FALSE(second.cooling.has_value());
+    const results::TextTable table = results::utilitiesTable(*run.plan, ',');
+    const std::vector<std::string> selfHeating = table.rows[2];
+    EXPECT_EQ(selfHeating[0], "2");
+    EXPECT_EQ(selfHeating[1], "Самонагревание");
+    EXPECT_EQ(selfHeating[2], "—");
+    EXPECT_EQ(selfHeating[6], "—");
+    EXPECT_EQ(table.rows[0][2], "375,0");
+    EXPECT_EQ(table.rows[0][6], "35,7");
+    EXPECT_EQ(table.rows[5][7], "3145,2");
+    const std::string csv = results::planCsv(*run.plan, ',');
+    EXPECT_THAT(csv, HasSubstr("Теплоносители\r\n"));
+    EXPECT_THAT(csv, HasSubstr("1;Нагревание;375,0;147,0;224,5;75,0;35,7;\r\n"));
+}
+
+TEST(PlanUtilities, ChangeTheSteamAndWaterFiguresTyped) {
+    form::Form form = exampleForm("plan.ini");
+    form.plan.steamHeat = "2000";
+    form.plan.waterRise = "5";
+    const results::VariantRun run = results::runVariant(form, false, ',');
+    EXPECT_NEAR(static_cast<double>(run.plan->utilities.steamTonnes), 75000.0 / 2000, 1e-9);
+    EXPECT_NEAR(static_cast<double>(run.plan->utilities.waterTonnes), 131784000.0 / 20950, 1e-6);
+}
+
+TEST(PlanUtilities, AProjectWithoutAPlanShowsNone) {
+    const form::Form form = exampleForm("demo.ini");
+    const std::vector<report::Entry> entries = reportWithPlan(form).entries();
+    for (const report::Entry& entry : entries) {
+        EXPECT_EQ(entry.text.find(results::kUtilitiesTitle), std::string::npos);
+    }
+    EXPECT_FALSE(results::runVariant(form, false, ',').plan.has_value());
+}
+
+// Hours equal to the typed fund fit with nothing over, as printed.
+TEST(PlanDecisionsOnTheExample, AFundEqualToTheHoursFits) {
+    form::Form form = exampleForm("plan.ini");
+    form.plan.fund = "149,54354";
+    form.plan.outputs[0] = "1,5";
+    form.plan.outputs[1] = "37,8";
+    form.plan.outputs[2] = "";
+    form.plan.changeover[1] = "";
+    form.plan.campaigns[1] = "";
+    const results::VariantRun run = results::runVariant(form, false, ',');
+    ASSERT_TRUE(run.plan.has_value());
+    EXPECT_TRUE(run.plan->fits);
+    EXPECT_EQ(run.plan->reserve, 0);
+    EXPECT_EQ(results::verdictText(*run.plan, ','),
+              "План выполним: загрузка 100,0 %, резерв 0,0 ч/год");
+}
+
+// ---- contrast ----
+
+double luminance(const std::string& hex) {
+    double sum = 0;
+    const double weights[] = {0.2126, 0.7152, 0.0722};
+    for (int i = 0; i < 3; ++i) {
+        const double c = std::stoi(hex.substr(1 + 2 * i, 2), nullptr, 16) / 255.0;
+        sum += weights[i] * (c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4));
+    }
+    return sum;
+}
+
+double contrast(const std::string& a, const std::string& b) {
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+class AlarmContrast : public ::testing::TestWithParam<const char*> {};
+
+// The window's light and dark backgrounds and paper: the red verdict reads
+// at 4,5:1 at least.
+TEST_P(AlarmContrast, ReadsOnTheBackground) {
+    const std::string background = GetParam();
+    EXPECT_GE(contrast(results::alarmColorOn(background), background), 4.5);
+}
+
+INSTANTIATE_TEST_SUITE_P(Plan, AlarmContrast,
+                         ::testing::Values("#2b2d33", "#efefef", "#ffffff", "#1d1f24"));
+
+// The overflow and the reserve's outline are drawn in colours of the
+// background's own contrast: the alarm red and the text colour.
+TEST(PlanBarColors, MarksUseTheAlarmAndTheTextColour) {
+    results::ChartColors dark;
+    dark.background = "#2b2d33";
+    dark.text = "#e4e6eb";
+    dark.grid = "#303238";
+    dark.alarm = results::alarmColorOn(dark.background);
+    const PlanCase fits{"", 100, {{1000, 2, 10}}, {}, {}, 0, 0, true, 1, 0};
+    EXPECT_THAT(results::planBarSvg(planOf(fits), ',', dark),
+                HasSubstr("class=\"reserve\" x=\"212\" y=\"70\" width=\"768\" height=\"40\" "
+                          "fill=\"#2b2d33\" stroke=\"#e4e6eb\""));
+    const PlanCase over{"", 10, {{1000, 2, 10}}, {}, {}, 0, 0, true, 1, 0};
+    const std::string svg = results::planBarSvg(planOf(over), ',', dark);
+    EXPECT_THAT(svg, HasSubstr("stroke=\"" + dark.alarm + "\""));
+    EXPECT_THAT(svg, ::testing::Not(HasSubstr("#d62728")));
+    EXPECT_GE(contrast(dark.text, dark.background), 4.5);
 }
 
 }  // namespace
