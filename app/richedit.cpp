@@ -297,6 +297,11 @@ void RichEdit::insertTable(const report::Table& table) {
     }
 }
 
+void RichEdit::insertTableToFit(const report::Table& table) {
+    const QScopedValueRollback<bool> narrow(narrowToFit_, true);
+    insertTable(table);
+}
+
 void RichEdit::replacePlaceholder(QTextCursor placeholder, const report::Table& table) {
     QTextCursor formatProbe(document());
     formatProbe.setPosition(placeholder.selectionStart() + 1);
@@ -322,15 +327,15 @@ void RichEdit::replacePlaceholder(QTextCursor placeholder, const report::Table& 
     insertTableAt(placeholder, table, format, columnWidths(table, format));
 }
 
-// Every column 1900 twips wide whatever its content; a table that is then
-// wider than the pane is narrowed to what its texts need, as on paper, when
-// that lets it fit.
+// Every column 1900 twips wide whatever its content, as the input grids are
+// echoed; a summary table that is then wider than the pane is narrowed to
+// what its texts need, as on paper, when that lets it fit.
 std::vector<double> RichEdit::columnWidths(const report::Table& table,
                                            const QTextCharFormat& format) const {
     const int columns = columnCount(table);
     std::vector<double> widths(static_cast<std::size_t>(columns), kColumnWidth);
     const double room = viewport()->width() - 2 * document()->documentMargin();
-    if (columns * kColumnWidth > room) {
+    if (narrowToFit_ && columns * kColumnWidth > room) {
         if (auto fitted = reportdoc::widthsFitting(table, format.font(), room)) {
             widths = std::move(*fitted);
         }

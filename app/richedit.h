@@ -30,6 +30,7 @@ public:
 
     void AddColoredLine(std::string_view text, report::Color color) override;
     void insertTable(const report::Table& table) override;
+    void insertTableToFit(const report::Table& table) override;
 
     // The document as coloured lines and tables, as export writes it. Ends
     // the edit block of a report being written, since Qt sorts out tables only
@@ -120,4 +121,5 @@ private:
     QTextCursor reportStart_;
     bool reportStartedEmpty_ = false;
     bool reportCut_ = false;
+    bool narrowToFit_ = false;
 };

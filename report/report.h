@@ -44,6 +44,9 @@ public:
     // Appends the placeholder line "#table#" in black and then replaces every
     // placeholder in the report by the table.
     virtual void insertTable(const Table& table) = 0;
+    // The same for a table of the report's own summaries (not an input
+    // grid), which a pane may narrow to what its texts need so that it fits.
+    virtual void insertTableToFit(const Table& table) { insertTable(table); }
 };
 
 }  // namespace report

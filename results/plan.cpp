@@ -366,7 +366,7 @@ void writePlanSection(report::Report& report, const PlanResults& plan, char sep)
     const TextTable text = planTable(plan, sep);
     report::Table table = {text.header};
     table.insert(table.end(), text.rows.begin(), text.rows.end());
-    report.insertTable(table);
+    report.insertTableToFit(table);
     report.AddColoredLine(verdictText(plan, sep), plan.fits ? report::clBlack : report::clRed);
     report.AddColoredLine(busiestText(plan, sep), report::clBlack);
     if (!plan.hasUtilities()) {
@@ -378,7 +378,7 @@ void writePlanSection(report::Report& report, const PlanResults& plan, char sep)
     const TextTable utilities = utilitiesTable(plan, sep);
     report::Table rows = {utilities.header};
     rows.insert(rows.end(), utilities.rows.begin(), utilities.rows.end());
-    report.insertTable(rows);
+    report.insertTableToFit(rows);
 }
 
 }  // namespace results

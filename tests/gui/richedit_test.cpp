@@ -199,6 +199,40 @@ TEST_F(PaneTest, TableHasTheGridsShapeBordersAndFixedColumns) {
     }
 }
 
+// An echoed input grid keeps 1900 twips a column however narrow the pane
+// (the apparatus series of 20 runs far off to the right); only a summary
+// table is narrowed to what its texts need so that it fits.
+TEST(PaneTables, OnlySummaryTablesAreNarrowedToFitThePane) {
+    const Table wide(2, std::vector<std::string>(21, "2,5"));
+    for (const bool summary : {false, true}) {
+        RichEdit narrow;
+        narrow.resize(1000, 400);
+        narrow.show();
+        if (summary) {
+            narrow.insertTableToFit(wide);
+        } else {
+            narrow.insertTable(wide);
+        }
+        narrow.endReport();
+        double total = 0;
+        int columns = 0;
+        for (QTextFrame* frame : narrow.document()->rootFrame()->childFrames()) {
+            if (auto* shown = qobject_cast<QTextTable*>(frame)) {
+                for (const QTextLength& width : shown->format().columnWidthConstraints()) {
+                    total += width.rawValue();
+                    ++columns;
+                }
+            }
+        }
+        ASSERT_EQ(columns, 21) << "summary " << summary;
+        if (summary) {
+            EXPECT_LE(total, narrow.viewport()->width());
+        } else {
+            EXPECT_NEAR(total, 21 * 1900.0 / 15.0, 1e-6);
+        }
+    }
+}
+
 // Qt sets an empty block right after a table beside the table's last row;
 // an empty report line after a table must still show as a blank line.
 TEST_F(PaneTest, EmptyLineAfterATableShowsAsABlankLine) {
