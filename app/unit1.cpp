@@ -752,35 +752,37 @@ void TForm1::Button1Click() {
 // Calculate: lines written before an error stay; the report is never
 // cleared here.
 void TForm1::РасчитатьClick() {
-    calculatedOnce_ = true;
-    lastRun_.reset();
     calculatedForm_.reset();
-    runCommand([this] {
-        // A faulty plan stops before anything is written to the report.
-        form::readPlan(model_, decimalSeparator_);
-        const calc::CalcOutcome outcome =
-            calc::calculate(model_, state_, *RichEdit1, decimalSeparator_);
-        lastRun_ = results::variantRun(model_, state_, outcome, decimalSeparator_);
+    const results::Calculation done =
+        results::calculateCommand(model_, state_, *RichEdit1, decimalSeparator_);
+    lastRun_ = done.run;
+    if (!done.endedEarly()) {
         calculatedForm_ = model_;
-        results::writePlanOutcome(*RichEdit1, model_, *lastRun_, decimalSeparator_);
-    });
+    }
+    showEnding(done);
     RichEdit1->showLatestReport();
     keepChartCurrent();
 }
 
+// The box of a message or an error that ended Calculate, and the input it
+// refused.
+void TForm1::showEnding(const results::Calculation& done) {
+    if (done.run.ending == results::VariantRun::Ending::Message) {
+        dialogs_->message(this, QString::fromStdString(done.run.text));
+    } else if (done.run.ending == results::VariantRun::Ending::Error) {
+        dialogs_->error(this, withSeparatorHint(done.run.text.c_str(), decimalSeparator_));
+    }
+    if (done.faultyPlanInput) {
+        editPlan(*done.faultyPlanInput);
+    }
+    showFaultyCell(done.faultyCell, false);
+}
+
 QString TForm1::cycleChartUnavailable() const {
-    if (!calculatedOnce_) {
+    if (!lastRun_) {
         return QStringLiteral("Диаграмма появится после расчета, нашедшего решение");
     }
-    if (!lastRun_) {
-        return QStringLiteral("Последний расчет прерван сообщением или ошибкой: результатов нет");
-    }
-    if (!lastRun_->results) {
-        return QStringLiteral("Последний расчет не нашел решения (") +
-               QString::fromStdString(results::endingText(*lastRun_)) +
-               QStringLiteral("): результатов нет");
-    }
-    return QString();
+    return QString::fromStdString(results::noResultsReason(*lastRun_));
 }
 
 void TForm1::openCycleChart() {
@@ -798,7 +800,7 @@ void TForm1::keepChartCurrent() {
     if (chartWindow_ == nullptr) {
         return;
     }
-    if (lastRun_ && calculatedForm_) {
+    if (lastRun_ && !lastRun_->endedEarly() && calculatedForm_) {
         chartWindow_->showCalculation(*calculatedForm_, *lastRun_);
     } else {
         chartWindow_->showNoResults(cycleChartUnavailable());

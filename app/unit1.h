@@ -14,6 +14,7 @@
 #include "calc/records.h"
 #include "form/faultycell.h"
 #include "form/form.h"
+#include "results/calculation.h"
 #include "results/variantrun.h"
 
 class CycleChartWindow;
@@ -127,6 +128,7 @@ private:
     // Runs a command; errors end it through the message or error box, and
     // then it returns false.
     bool runCommand(const std::function<void()>& command);
+    void showEnding(const results::Calculation& done);
 
     // ---- The project as a document ----
     // Commits what an open cell editor holds, so that it lands in this
@@ -159,7 +161,6 @@ private:
     // message or an error ended it, or before the first.
     std::optional<form::Form> calculatedForm_;
     std::optional<results::VariantRun> lastRun_;
-    bool calculatedOnce_ = false;
     // The project file last opened or saved; "Сохранить" proposes it.
     QString projectFile_;
     CycleChartWindow* chartWindow_ = nullptr;

@@ -30,7 +30,8 @@ const char* const kUsage =
     "\n"
     "Exit status: 0 when the calculation ran to its end (dead ends in red included),\n"
     "1 when a message or an error ended it or the chart could not be written, 2 for\n"
-    "a bad command line or a project file that cannot be read.\n"
+    "a bad command line or a project file that cannot be read. The text of a message\n"
+    "or an error that ended it also goes to standard error.\n"
     "\n"
     "The year's plan: a project with a [Plan] section (Fund, the effective working\n"
     "time in hours per year, and 1_N, product N's annual output in tonnes) gets\n"
@@ -39,7 +40,9 @@ const char* const kUsage =
     "\n"
     "--format results-json writes one JSON document, numbers at full precision\n"
     "with a decimal point whatever the locale:\n"
-    "  {\"variants\": [{\"variant\": \"min\"|\"max\", \"solved\": BOOL, \"iteration\": N,\n"
+    "  {\"variants\": [{\"variant\": \"min\"|\"max\", \"solved\": BOOL,\n"
+    "    \"ending\": \"solved\"|\"noSolution\"|\"deadEnd\"|\"message\"|\"error\",\n"
+    "    \"text\": TEXT or null, \"iteration\": N,\n"
     "    \"equipment\": {\"apparatus\": {\"V\", \"m\"}, \"inputTank\": {\"D\", \"H\", \"V\"},\n"
     "                  \"additiveTank\": {\"D\", \"H\", \"V\"}},\n"
     "    \"products\": [{\"number\", \"batchSize\" (kg), \"cycleHours\",\n"
@@ -52,7 +55,8 @@ const char* const kUsage =
     "fractions of the fund; parallelApparatus is ceil(hours / fund), at least 1.\n"
     "A product left out of the plan, and every product and variant of a project\n"
     "without a plan, has \"plan\": null; a variant without a solution has\n"
-    "\"solved\": false and no products.\n";
+    "\"solved\": false and no products. \"text\" is the message or error that\n"
+    "ended the calculation, or the red line that stopped it (null when solved).\n";
 
 namespace {
 

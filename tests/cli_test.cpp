@@ -741,3 +741,31 @@ TEST(CliPlan, TheReportEndsWithThePlanAfterTheDurations) {
 }
 
 }  // namespace
+
+namespace {
+
+// A fund of 0 stops both variants with the same message: each variant says
+// so in its "ending" and "text", and standard error names it.
+TEST(CliResultsJsonEnding, BothVariantsStoppedByAMessageSayWhy) {
+    const std::string path = editedExample("plan.ini", "Fund=7920", "Fund=0");
+    const CalcRun run = runCalc(
+        {path, "--decimal-separator", ",", "--variant", "both", "--format", "results-json"});
+    const std::string message =
+        "План производства: поле \\\"Эффективный фонд рабочего времени, ч/год\\\" заполнено "
+        "неверно: нужно число больше нуля";
+    EXPECT_EQ(run.status, 1);
+    const std::string variantEnding =
+        "\"solved\": false, \"ending\": \"message\", \"text\": \"" + message + "\"";
+    const std::size_t first = run.out.find(variantEnding);
+    ASSERT_NE(first, std::string::npos) << run.out;
+    EXPECT_NE(run.out.find(variantEnding, first + 1), std::string::npos) << run.out;
+    EXPECT_THAT(run.err, HasSubstr("kalmeno-calc: План производства: поле"));
+}
+
+TEST(CliResultsJsonEnding, ASolvedVariantHasNoText) {
+    const CalcRun run =
+        runCalc({example("demo.ini"), "--decimal-separator", ",", "--format", "results-json"});
+    EXPECT_THAT(run.out, HasSubstr("\"solved\": true, \"ending\": \"solved\", \"text\": null"));
+}
+
+}  // namespace
