@@ -19,6 +19,7 @@
 #include "cli/options.h"
 #include "cli/pagedoutput.h"
 #include "cli/resultsoutput.h"
+#include "cli/studyoutput.h"
 #include "form/form.h"
 #include "project/projectfile.h"
 #include "project/projectreader.h"
@@ -113,6 +114,9 @@ int run(const cli::Options& options) {
         form.EditRatioV_H = *options.ratio;
     }
 
+    if (options.designStudy) {
+        return cli::printDesignStudy(options, form, separator);
+    }
     if (options.format == cli::Format::Summary || options.format == cli::Format::ResultsJson) {
         return cli::printSummary(options, form, separator);
     }

@@ -40,7 +40,7 @@ public:
     const std::string& lastGroup() const { return lastGroup_; }
 
 private:
-    // Lines end in blanks here and there; one blank joins them.
+    // Lines end in blanks here and there; a line break joins them.
     void append(std::string_view text) {
         const auto end = text.find_last_not_of(' ');
         const std::string_view trimmed =
@@ -49,7 +49,7 @@ private:
             return;
         }
         if (!lastGroup_.empty()) {
-            lastGroup_ += ' ';
+            lastGroup_ += '\n';
         }
         lastGroup_ += trimmed;
     }

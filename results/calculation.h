@@ -32,8 +32,8 @@ inline constexpr char kOutOfMemory[] = "Out of memory";
 // `form` (its own variant) into `state` and `report`, and appends the plan's
 // outcome. It never throws for what the user typed or the calculation met:
 // a rejected input ends it as Message, a platform fault or lack of memory as
-// Error, each with its text; a dead end or no solution carries the red line
-// that stopped it.
+// Error, each with its text; a dead end or no solution carries the red lines
+// that stopped it, one text line each.
 Calculation calculateCommand(const form::Form& form, calc::CalcState& state, report::Report& report,
                              char decimalSeparator);
 

@@ -114,7 +114,7 @@ INSTANTIATE_TEST_SUITE_P(Window, CalculateEndingTest, ::testing::Values(
     EndingCase{"solved",            "plan.ini",         "", "", "solved", ""},
     EndingCase{"noSolution",        "no-solution.ini",  "", "", "noSolution", "Решение было не найдено"},
     EndingCase{"noApparatus",       "no-apparatus.ini", "", "", "deadEnd",
-        "Для продукта 2 аппарат подходящего размера не найден Пределы размера аппарата [м^3]: 9,24444 <= V <= 13,86667"},
+        "Для продукта 2 аппарат подходящего размера не найден\nПределы размера аппарата [м^3]: 9,24444 <= V <= 13,86667"},
     EndingCase{"emptyBatchSize",    "demo.ini", "[BatchSize]\r\n1_1=1500", "[BatchSize]\r\n1_1=", "message",
         form::kMsgBatchSizes},
     EndingCase{"fundZero",          "plan.ini", "Fund=7920", "Fund=0", "message",

@@ -81,7 +81,7 @@ INSTANTIATE_TEST_SUITE_P(Results, CalculateEnding, ::testing::Values(
     EndingCase{"solved",            "plan.ini",         Ending::Solved,     ""},
     EndingCase{"noSolution",        "no-solution.ini",  Ending::NoSolution, "Решение было не найдено"},
     EndingCase{"noApparatus",       "no-apparatus.ini", Ending::DeadEnd,
-        "Для продукта 2 аппарат подходящего размера не найден Пределы размера аппарата [м^3]: 9,24444 <= V <= 13,86667"},
+        "Для продукта 2 аппарат подходящего размера не найден\nПределы размера аппарата [м^3]: 9,24444 <= V <= 13,86667"},
     EndingCase{"impossibleHeating", "demo.ini",         Ending::DeadEnd,
         "Для продукта №1: нагревание невозможно при заданных температурах"},
     EndingCase{"emptyBatchSize",    "demo.ini",         Ending::Message,    form::kMsgBatchSizes},
