@@ -81,7 +81,7 @@ bool print(const std::string& text) {
 int printDesignStudy(const Options& options, const form::Form& form, char separator) {
     results::StudySettings settings;
     try {
-        settings = settingsFor(options, results::StudySettings{}, separator);
+        settings = settingsFor(options, results::studySettingsOf(form.study, separator), separator);
     } catch (const UsageError& error) {
         std::fprintf(stderr, "kalmeno-calc: %s\n", error.message.c_str());
         return kBadInvocation;

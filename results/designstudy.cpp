@@ -181,6 +181,40 @@ DesignStudy designStudy(const form::Form& form, const StudySettings& settings,
     return study;
 }
 
+StudySettings studySettingsOf(const form::StudyInputs& inputs, char separator) {
+    StudySettings settings;
+    settings.rule = ruleNamed(inputs.rule).value_or(settings.rule);
+    const auto number = [separator](const std::string& text) -> std::optional<long double> {
+        try {
+            return numbers::textToNumber(text, separator);
+        } catch (const std::exception&) {
+            return std::nullopt;
+        }
+    };
+    if (const auto a = number(inputs.costA)) {
+        settings.cost = CostLaw{*a, number(inputs.costB).value_or(CostLaw{}.b)};
+    }
+    const auto most = number(inputs.maxParallel);
+    if (most && *most >= 1 && *most <= 1000000 && *most == std::floor(*most)) {
+        settings.maxParallel = static_cast<int>(*most);
+    }
+    return settings;
+}
+
+form::StudyInputs studyInputsOf(const StudySettings& settings, char separator) {
+    if (settings == StudySettings{}) {
+        return {};
+    }
+    form::StudyInputs inputs;
+    inputs.rule = ruleName(settings.rule);
+    if (settings.cost) {
+        inputs.costA = numbers::numberToText(settings.cost->a, separator);
+        inputs.costB = numbers::numberToText(settings.cost->b, separator);
+    }
+    inputs.maxParallel = std::to_string(settings.maxParallel);
+    return inputs;
+}
+
 const char* ruleName(BatchRule rule) {
     return rule == BatchRule::Largest ? "largest" : "entered";
 }

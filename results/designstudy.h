@@ -78,6 +78,12 @@ void rankCandidates(DesignStudy& study);
 DesignStudy designStudy(const form::Form& form, const StudySettings& settings,
                         char decimalSeparator);
 
+// The settings a project keeps; a text that is empty or cannot be read
+// gives the default (no cost law for CostA).
+StudySettings studySettingsOf(const form::StudyInputs& inputs, char decimalSeparator);
+// The texts to keep: none at all when every setting is the default.
+form::StudyInputs studyInputsOf(const StudySettings& settings, char decimalSeparator);
+
 // The rule as the project file and study-json name it: "largest" or "entered".
 const char* ruleName(BatchRule rule);
 std::optional<BatchRule> ruleNamed(const std::string& name);

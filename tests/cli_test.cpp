@@ -899,3 +899,19 @@ INSTANTIATE_TEST_SUITE_P(Cli, CliDesignStudyUsage, ::testing::Values(
 // clang-format on
 
 }  // namespace
+
+namespace {
+
+TEST(CliDesignStudy, TheCommandLineOverridesTheProjectsOwnSettings) {
+    const std::string path = editedExample("plan-overloaded.ini", "[Step1]",
+                                           "[Study]\r\nCostA=2\r\nMaxParallel=1\r\n[Step1]");
+    const CalcRun own =
+        runCalc({path, "--decimal-separator", ",", "--design-study", "--format", "study-json"});
+    EXPECT_THAT(own.out, HasSubstr("\"cost\": {\"a\": 2, \"b\": 0.6}, \"maxParallel\": 1"));
+    const CalcRun overridden =
+        runCalc({path, "--decimal-separator", ",", "--design-study", "--cost-a", "1",
+                 "--max-parallel", "3", "--format", "study-json"});
+    EXPECT_THAT(overridden.out, HasSubstr("\"cost\": {\"a\": 1, \"b\": 0.6}, \"maxParallel\": 3"));
+}
+
+}  // namespace

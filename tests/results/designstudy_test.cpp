@@ -242,3 +242,48 @@ TEST(DesignStudy, OverloadedPlanWithACostLawRecommendsOneApparatusOfThreeAndTwoT
 }
 
 }  // namespace
+
+namespace {
+
+// ---- settings kept in the project ----
+
+struct SettingsCase {
+    const char* name;
+    form::StudyInputs inputs;
+    BatchRule rule;
+    std::optional<results::CostLaw> cost;
+    int maxParallel;
+};
+
+void PrintTo(const SettingsCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class StudySettingsText : public ::testing::TestWithParam<SettingsCase> {};
+
+TEST_P(StudySettingsText, ReadsAsTheSettingsAndBack) {
+    const SettingsCase& c = GetParam();
+    const results::StudySettings settings = results::studySettingsOf(c.inputs, ',');
+    EXPECT_EQ(settings.rule, c.rule);
+    ASSERT_EQ(settings.cost.has_value(), c.cost.has_value());
+    if (c.cost) {
+        EXPECT_EQ(settings.cost->a, c.cost->a);
+        EXPECT_EQ(settings.cost->b, c.cost->b);
+    }
+    EXPECT_EQ(settings.maxParallel, c.maxParallel);
+    const form::StudyInputs kept = results::studyInputsOf(settings, ',');
+    EXPECT_TRUE(results::studySettingsOf(kept, ',') == settings);
+    EXPECT_EQ(kept.hasAnyValue(), !(settings == results::StudySettings{}));
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Study, StudySettingsText, ::testing::Values(
+    SettingsCase{"empty",          {"", "", "", ""},              BatchRule::Largest, std::nullopt,                  4},
+    SettingsCase{"everySetting",   {"entered", "2", "0,7", "2"},  BatchRule::Entered, results::CostLaw{2, 0.7L},     2},
+    SettingsCase{"onlyA",          {"", "3", "", ""},             BatchRule::Largest, results::CostLaw{3, 0.6L},     4},
+    SettingsCase{"unreadable",     {"biggest", "x", "y", "0"},    BatchRule::Largest, std::nullopt,                  4},
+    SettingsCase{"fractionalMost", {"", "", "", "2,5"},           BatchRule::Largest, std::nullopt,                  4}),
+    rowprint::byName);
+// clang-format on
+
+}  // namespace
