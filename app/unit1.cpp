@@ -39,6 +39,7 @@
 #include "app/richedit.h"
 #include "app/scrollbox.h"
 #include "app/stringgrid.h"
+#include "app/studywindow.h"
 #include "app/tableediting.h"
 #include "calc/calculate.h"
 #include "form/faultycell.h"
@@ -223,6 +224,8 @@ void TForm1::buildMenu() {
     planAction_ =
         N1->addAction(QStringLiteral("&План производства…"), this, [this] { editPlan(); });
     planAction_->setObjectName(QStringLiteral("planAction"));
+    N1->addAction(QStringLiteral("Подбор &аппарата…"), this, &TForm1::openDesignStudy)
+        ->setObjectName(QStringLiteral("studyAction"));
     N5 = N1->addSeparator();
     buildDesktopItems();
     N6 = N1->addAction(QStringLiteral("В&ыйти"), this, &TForm1::N6Click);
@@ -821,6 +824,38 @@ void TForm1::editPlan(int current) {
 // The plan is saved with the project: its edits are steps of the history.
 void TForm1::planEdited() {
     history_->record(QStringLiteral("План производства"));
+}
+
+void TForm1::openDesignStudy() {
+    finishEditing();
+    if (studyWindow_ == nullptr) {
+        studyWindow_ = new StudyWindow(decimalSeparator_, this);
+        studyWindow_->setWindowFlag(Qt::Window);
+        connect(studyWindow_, &StudyWindow::settingsChanged, this,
+                [this](const results::StudySettings& settings) {
+                    model_.study = results::studyInputsOf(settings, decimalSeparator_);
+                    history_->record(QStringLiteral("Подбор аппарата"));
+                });
+        connect(studyWindow_, &StudyWindow::openAsProject, this, &TForm1::openCandidate);
+    }
+    studyWindow_->setProject(model_);
+    studyWindow_->show();
+    studyWindow_->raise();
+    studyWindow_->activateWindow();
+}
+
+void TForm1::openCandidate(const form::Form& candidate) {
+    if (!mayDiscardEdits()) {
+        return;
+    }
+    history_->restart();
+    model_ = candidate;
+    projectFile_.clear();
+    refreshAll();
+    // Recorded as a step, so the new project counts as not saved.
+    history_->record(QStringLiteral("Открыть как проект"));
+    updateTitle();
+    activateWindow();
 }
 
 void TForm1::N2Click() {

@@ -19,6 +19,7 @@
 
 class CycleChartWindow;
 class PlanDialog;
+class StudyWindow;
 class Dialogs;
 class InputHistory;
 class TableEditing;
@@ -90,6 +91,12 @@ public:
     PlanDialog* planDialog() const { return planDialog_; }
     // The plan dialog accepted its changes into the model.
     void planEdited();
+    // "Подбор аппарата…": opens (or raises) the study window on the project.
+    void openDesignStudy();
+    StudyWindow* studyWindow() const { return studyWindow_; }
+    // A candidate of the study as a new project, not saved, after the
+    // question about unsaved edits.
+    void openCandidate(const form::Form& candidate);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -164,6 +171,7 @@ private:
     // The project file last opened or saved; "Сохранить" proposes it.
     QString projectFile_;
     CycleChartWindow* chartWindow_ = nullptr;
+    StudyWindow* studyWindow_ = nullptr;
     InputHistory* history_ = nullptr;
     TableEditing* tableEditing_ = nullptr;
     PlanDialog* planDialog_ = nullptr;
