@@ -77,7 +77,7 @@ TEST_F(StudyWindowTest, CopiesTheTableAsTabSeparatedText) {
 
 // A setting is a change of the project: kept in it, unsaved until saved.
 TEST_F(StudyWindowTest, ChangedSettingsGoIntoTheProjectAndTheStudyRunsAgain) {
-    open("plan-overloaded.ini");
+    open("plan.ini");
     StudyWindow* w = study();
     EXPECT_EQ(w->study()->settings.cost.has_value(), false);
     auto* a = w->findChild<QLineEdit*>("studyCostA");
