@@ -4,7 +4,8 @@
 #include <QPainterPath>
 #include <algorithm>
 
-StudyChart::StudyChart(QWidget* parent) : QWidget(parent) {
+StudyChart::StudyChart(char decimalSeparator, QWidget* parent)
+    : QWidget(parent), decimalSeparator_(decimalSeparator) {
     setObjectName(QStringLiteral("studyChart"));
     setAccessibleName(QStringLiteral("Диаграмма подбора аппарата"));
     setMinimumHeight(180);
@@ -14,6 +15,10 @@ void StudyChart::setPoints(std::vector<Point> points, const QString& valueTitle)
     points_ = std::move(points);
     valueTitle_ = valueTitle;
     update();
+}
+
+QString StudyChart::label(double value) const {
+    return QString::number(value, 'g', 3).replace(QLatin1Char('.'), QLatin1Char(decimalSeparator_));
 }
 
 void StudyChart::paintEvent(QPaintEvent*) {
@@ -42,9 +47,9 @@ void StudyChart::paintEvent(QPaintEvent*) {
                        area.bottom() - area.height() * p.value / maxValue);
     };
     painter.drawText(QRectF(0, area.top() - 8, 56, 16), Qt::AlignRight | Qt::AlignVCenter,
-                     QString::number(maxValue, 'g', 3));
+                     label(maxValue));
     painter.drawText(QRectF(area.right() - 40, area.bottom() + 2, 40, 16), Qt::AlignRight,
-                     QString::number(maxV, 'g', 3));
+                     label(maxV));
     QPainterPath line;
     line.moveTo(at(points_.front()));
     for (const Point& p : points_) {

@@ -15,7 +15,7 @@ public:
         bool recommended = false;
     };
 
-    explicit StudyChart(QWidget* parent = nullptr);
+    explicit StudyChart(char decimalSeparator, QWidget* parent = nullptr);
 
     void setPoints(std::vector<Point> points, const QString& valueTitle);
     const std::vector<Point>& points() const { return points_; }
@@ -24,6 +24,10 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    QString label(double value) const;
+
+private:
     std::vector<Point> points_;
     QString valueTitle_;
+    char decimalSeparator_;
 };

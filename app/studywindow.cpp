@@ -88,7 +88,7 @@ void StudyWindow::buildControls() {
     verdict_->setObjectName(QStringLiteral("studyVerdict"));
     verdict_->setWordWrap(true);
     verdict_->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    chart_ = new StudyChart(this);
+    chart_ = new StudyChart(decimalSeparator_, this);
 
     open_ = new QPushButton(QStringLiteral("Открыть как проект"), this);
     open_->setObjectName(QStringLiteral("studyOpen"));
