@@ -120,6 +120,11 @@ INSTANTIATE_TEST_SUITE_P(Window, CalculateEndingTest, ::testing::Values(
     EndingCase{"fundZero",          "plan.ini", "Fund=7920", "Fund=0", "message",
         "План производства: поле \"Эффективный фонд рабочего времени, ч/год\" заполнено неверно: "
         "нужно число больше нуля"},
+    EndingCase{"emptyApparatusVolume", "demo.ini", "[App]\r\n1_0=0,63", "[App]\r\n1_0=", "message",
+        form::kMsgApparatusSeries},
+    EndingCase{"negativeOutput",    "plan.ini", "1_2=540", "1_2=-540", "message",
+        "План производства: поле \"Годовой выпуск, т/год\" продукта №2 заполнено неверно: "
+        "нужно число не меньше нуля"},
     EndingCase{"fillFactorOnePart", "demo.ini", "1_1=0,6;0,9", "1_1=0,6", "error",
         "List index out of bounds (1)"}),
     rowprint::byName);
