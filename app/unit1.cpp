@@ -40,6 +40,7 @@
 #include "app/richedit.h"
 #include "app/scrollbox.h"
 #include "app/stringgrid.h"
+#include "app/studywindow.h"
 #include "app/tableediting.h"
 #include "calc/calculate.h"
 #include "form/faultycell.h"
@@ -224,6 +225,8 @@ void TForm1::buildMenu() {
     planAction_ =
         N1->addAction(QStringLiteral("&План производства…"), this, [this] { editPlan(); });
     planAction_->setObjectName(QStringLiteral("planAction"));
+    N1->addAction(QStringLiteral("Подбор &аппарата…"), this, &TForm1::openDesignStudy)
+        ->setObjectName(QStringLiteral("studyAction"));
     N5 = N1->addSeparator();
     buildDesktopItems();
     N6 = N1->addAction(QStringLiteral("В&ыйти"), this, &TForm1::N6Click);
@@ -753,35 +756,37 @@ void TForm1::Button1Click() {
 // Calculate: lines written before an error stay; the report is never
 // cleared here.
 void TForm1::РасчитатьClick() {
-    calculatedOnce_ = true;
-    lastRun_.reset();
     calculatedForm_.reset();
-    runCommand([this] {
-        // A faulty plan stops before anything is written to the report.
-        form::readPlan(model_, decimalSeparator_);
-        const calc::CalcOutcome outcome =
-            calc::calculate(model_, state_, *RichEdit1, decimalSeparator_);
-        lastRun_ = results::variantRun(model_, state_, outcome, decimalSeparator_);
+    const results::Calculation done =
+        results::calculateCommand(model_, state_, *RichEdit1, decimalSeparator_);
+    lastRun_ = done.run;
+    if (!done.endedEarly()) {
         calculatedForm_ = model_;
-        results::writePlanOutcome(*RichEdit1, model_, *lastRun_, decimalSeparator_);
-    });
+    }
+    showEnding(done);
     RichEdit1->showLatestReport();
     keepChartCurrent();
 }
 
+// The box of a message or an error that ended Calculate, and the input it
+// refused.
+void TForm1::showEnding(const results::Calculation& done) {
+    if (done.run.ending == results::VariantRun::Ending::Message) {
+        dialogs_->message(this, QString::fromStdString(done.run.text));
+    } else if (done.run.ending == results::VariantRun::Ending::Error) {
+        dialogs_->error(this, withSeparatorHint(done.run.text.c_str(), decimalSeparator_));
+    }
+    if (done.faultyPlanInput) {
+        editPlan(*done.faultyPlanInput);
+    }
+    showFaultyCell(done.faultyCell, false);
+}
+
 QString TForm1::cycleChartUnavailable() const {
-    if (!calculatedOnce_) {
+    if (!lastRun_) {
         return QStringLiteral("Диаграмма появится после расчета, нашедшего решение");
     }
-    if (!lastRun_) {
-        return QStringLiteral("Последний расчет прерван сообщением или ошибкой: результатов нет");
-    }
-    if (!lastRun_->results) {
-        return QStringLiteral("Последний расчет не нашел решения (") +
-               QString::fromStdString(results::endingText(*lastRun_)) +
-               QStringLiteral("): результатов нет");
-    }
-    return QString();
+    return QString::fromStdString(results::noResultsReason(*lastRun_));
 }
 
 void TForm1::openCycleChart() {
@@ -799,7 +804,7 @@ void TForm1::keepChartCurrent() {
     if (chartWindow_ == nullptr) {
         return;
     }
-    if (lastRun_ && calculatedForm_) {
+    if (lastRun_ && !lastRun_->endedEarly() && calculatedForm_) {
         chartWindow_->showCalculation(*calculatedForm_, *lastRun_);
     } else {
         chartWindow_->showNoResults(cycleChartUnavailable());
@@ -851,6 +856,38 @@ void TForm1::addHistoryAction(PlanDialog* dialog, const char* name, QKeySequence
 // The plan is saved with the project: its edits are steps of the history.
 void TForm1::planEdited() {
     history_->record(QStringLiteral("План производства"));
+}
+
+void TForm1::openDesignStudy() {
+    finishEditing();
+    if (studyWindow_ == nullptr) {
+        studyWindow_ = new StudyWindow(decimalSeparator_, this);
+        studyWindow_->setWindowFlag(Qt::Window);
+        connect(studyWindow_, &StudyWindow::settingsChanged, this,
+                [this](const results::StudySettings& settings) {
+                    model_.study = results::studyInputsOf(settings, decimalSeparator_);
+                    history_->record(QStringLiteral("Подбор аппарата"));
+                });
+        connect(studyWindow_, &StudyWindow::openAsProject, this, &TForm1::openCandidate);
+    }
+    studyWindow_->setProject(model_);
+    studyWindow_->show();
+    studyWindow_->raise();
+    studyWindow_->activateWindow();
+}
+
+void TForm1::openCandidate(const form::Form& candidate) {
+    if (!mayDiscardEdits()) {
+        return;
+    }
+    history_->restart();
+    model_ = candidate;
+    projectFile_.clear();
+    refreshAll();
+    // Recorded as a step, so the new project counts as not saved.
+    history_->record(QStringLiteral("Открыть как проект"));
+    updateTitle();
+    activateWindow();
 }
 
 void TForm1::N2Click() {

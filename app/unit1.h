@@ -15,10 +15,12 @@
 #include "calc/records.h"
 #include "form/faultycell.h"
 #include "form/form.h"
+#include "results/calculation.h"
 #include "results/variantrun.h"
 
 class CycleChartWindow;
 class PlanDialog;
+class StudyWindow;
 class Dialogs;
 class InputHistory;
 class TableEditing;
@@ -92,6 +94,12 @@ public:
     void planEdited();
     void addHistoryAction(PlanDialog* dialog, const char* name, QKeySequence::StandardKey keys,
                           bool back);
+    // "Подбор аппарата…": opens (or raises) the study window on the project.
+    void openDesignStudy();
+    StudyWindow* studyWindow() const { return studyWindow_; }
+    // A candidate of the study as a new project, not saved, after the
+    // question about unsaved edits.
+    void openCandidate(const form::Form& candidate);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -130,6 +138,7 @@ private:
     // Runs a command; errors end it through the message or error box, and
     // then it returns false.
     bool runCommand(const std::function<void()>& command);
+    void showEnding(const results::Calculation& done);
 
     // ---- The project as a document ----
     // Commits what an open cell editor holds, so that it lands in this
@@ -162,10 +171,10 @@ private:
     // message or an error ended it, or before the first.
     std::optional<form::Form> calculatedForm_;
     std::optional<results::VariantRun> lastRun_;
-    bool calculatedOnce_ = false;
     // The project file last opened or saved; "Сохранить" proposes it.
     QString projectFile_;
     CycleChartWindow* chartWindow_ = nullptr;
+    StudyWindow* studyWindow_ = nullptr;
     InputHistory* history_ = nullptr;
     TableEditing* tableEditing_ = nullptr;
     PlanDialog* planDialog_ = nullptr;

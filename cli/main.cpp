@@ -19,14 +19,14 @@
 #include "cli/options.h"
 #include "cli/pagedoutput.h"
 #include "cli/resultsoutput.h"
+#include "cli/studyoutput.h"
 #include "form/form.h"
-#include "numbers/errors.h"
-#include "numbers/separatorhint.h"
 #include "project/projectfile.h"
 #include "project/projectreader.h"
 #include "project/standardstreams.h"
 #include "report/memoryreport.h"
 #include "report/writers.h"
+#include "results/calculation.h"
 #include "results/cycleresults.h"
 #include "results/variantrun.h"
 #include "userlocale/decimalseparator.h"
@@ -36,8 +36,6 @@ namespace {
 constexpr int kCompleted = 0;
 constexpr int kEndedEarly = 1;
 constexpr int kBadInvocation = 2;
-
-constexpr const char* kOutOfMemory = "Out of memory";
 
 // Where standard output goes, for a message about a failed write: the file's
 // name when it is one ("/dev/full"), else the descriptor's own description.
@@ -56,42 +54,24 @@ bool writeReport(std::string_view bytes) {
     return project::writeAll(STDOUT_FILENO, bytes);
 }
 
-// How the command ended when it did not run to its end.
-struct Ending {
-    enum class Kind { None, Message, Error };
-    Kind kind = Kind::None;
-    std::string text;
-    calc::CalcOutcome outcome;  // when it ran to its end
-};
-
-Ending runCalculate(const form::Form& form, calc::CalcState& state, report::MemoryReport& memory,
-                    char separator) {
-    try {
-        // A faulty plan stops before anything is written to the report.
-        form::readPlan(form, separator);
-        return {Ending::Kind::None, {}, calc::calculate(form, state, memory, separator)};
-    } catch (const numbers::InputRejected& rejected) {
-        return {Ending::Kind::Message, rejected.what(), {}};
-    } catch (const std::bad_alloc&) {
-        return {Ending::Kind::Error, kOutOfMemory, {}};
-    } catch (const std::exception& error) {
-        return {Ending::Kind::Error, error.what(), {}};
-    }
+bool endedBy(const results::Calculation& done, results::VariantRun::Ending ending) {
+    return done.run.ending == ending;
 }
 
 std::string render(const cli::Options& options, std::vector<report::Entry> entries,
-                   const Ending& ending) {
+                   const results::Calculation& done) {
+    const bool message = endedBy(done, results::VariantRun::Ending::Message);
     if (options.format == cli::Format::Jsonl) {
         std::string out = report::toJsonl(entries);
-        if (ending.kind != Ending::Kind::None) {
-            const char* key = ending.kind == Ending::Kind::Message ? "message" : "error";
-            out += std::string("{\"") + key + "\":" + report::jsonString(ending.text) + "}\n";
+        if (done.endedEarly()) {
+            const char* key = message ? "message" : "error";
+            out += std::string("{\"") + key + "\":" + report::jsonString(done.run.text) + "}\n";
         }
         return out;
     }
-    if (ending.kind != Ending::Kind::None) {
+    if (done.endedEarly()) {
         report::Entry last;
-        last.text = (ending.kind == Ending::Kind::Message ? "Message: " : "Error: ") + ending.text;
+        last.text = (message ? "Message: " : "Error: ") + done.run.text;
         last.color = report::clRed;
         entries.push_back(std::move(last));
     }
@@ -117,7 +97,7 @@ bool load(form::Form& form, const std::string& path) {
     } catch (const project::ReadError& error) {
         reason = error.reason();
     } catch (const std::bad_alloc&) {
-        reason = kOutOfMemory;
+        reason = results::kOutOfMemory;
     }
     std::fprintf(stderr, "kalmeno-calc: cannot read the project file '%s': %s\n", path.c_str(),
                  reason.c_str());
@@ -135,38 +115,28 @@ int run(const cli::Options& options) {
         form.EditRatioV_H = *options.ratio;
     }
 
+    if (options.designStudy) {
+        return cli::printDesignStudy(options, form, separator);
+    }
     if (options.format == cli::Format::Summary || options.format == cli::Format::ResultsJson) {
         return cli::printSummary(options, form, separator);
     }
 
     report::MemoryReport memory;
     calc::CalcState state;
-    const Ending ending = runCalculate(form, state, memory, separator);
-    if (ending.kind == Ending::Kind::None) {
-        results::writePlanOutcome(
-            memory, form, results::variantRun(form, state, ending.outcome, separator), separator);
-    }
-    const std::string out = render(options, memory.entries(), ending);
+    const results::Calculation done = results::calculateCommand(form, state, memory, separator);
+    const std::string out = render(options, memory.entries(), done);
     if (!writeReport(out)) {
         const int error = errno;
         std::fprintf(stderr, "kalmeno-calc: cannot write the report to %s: %s\n",
                      outputName().c_str(), std::strerror(error));
         return kEndedEarly;
     }
-    if (ending.kind == Ending::Kind::Error) {
-        if (const auto hint = numbers::separatorHint(ending.text, separator)) {
-            std::fprintf(stderr, "%s\n", hint->c_str());
-        }
+    cli::reportEnding(done.run, separator);
+    if (options.chartPath && !cli::writeChart(*options.chartPath, done.run, separator)) {
+        return kEndedEarly;
     }
-    if (options.chartPath) {
-        const auto cycles = ending.kind == Ending::Kind::None
-                                ? results::cycleResults(form, state, ending.outcome)
-                                : std::nullopt;
-        if (!cli::writeChart(*options.chartPath, cycles, separator)) {
-            return kEndedEarly;
-        }
-    }
-    return ending.kind == Ending::Kind::None ? kCompleted : kEndedEarly;
+    return done.endedEarly() ? kEndedEarly : kCompleted;
 }
 
 }  // namespace
@@ -197,7 +167,7 @@ int main(int argc, char** argv) {
     try {
         return run(options);
     } catch (const std::bad_alloc&) {
-        std::fprintf(stderr, "kalmeno-calc: %s\n", kOutOfMemory);
+        std::fprintf(stderr, "kalmeno-calc: %s\n", results::kOutOfMemory);
         return kEndedEarly;
     }
 }

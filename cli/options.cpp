@@ -1,7 +1,9 @@
 #include "cli/options.h"
 
 #include <algorithm>
+#include <charconv>
 #include <string_view>
+#include <system_error>
 
 namespace cli {
 
@@ -25,12 +27,22 @@ const char* const kUsage =
     "                            the year's plan; results-json: the same as one JSON\n"
     "                            document\n"
     "  --chart FILE.svg          also write the batch-cycle chart (needs a solution)\n"
+    "  --design-study            instead of the report: every apparatus of the series\n"
+    "                            as a design of its own (see below); --format text\n"
+    "                            (a table) or study-json\n"
+    "  --batches entered|largest batch sizes of each design: as entered, or the\n"
+    "                            largest the apparatus holds (default)\n"
+    "  --cost-a A, --cost-b B    cost of one apparatus a V^b (b 0.6 by default),\n"
+    "                            numbers with the decimal separator in use\n"
+    "  --max-parallel M          at most M apparatus in parallel (default 4)\n"
+    "  --write-candidates DIR    also write each design as DIR/apparatus-K.ini\n"
     "  --help                    show this help\n"
     "  --version                 show the version\n"
     "\n"
     "Exit status: 0 when the calculation ran to its end (dead ends in red included),\n"
     "1 when a message or an error ended it or the chart could not be written, 2 for\n"
-    "a bad command line or a project file that cannot be read.\n"
+    "a bad command line or a project file that cannot be read. The text of a message\n"
+    "or an error that ended it also goes to standard error.\n"
     "\n"
     "The year's plan: a project with a [Plan] section (Fund, the effective working\n"
     "time in hours per year, and 1_N, product N's annual output in tonnes) gets\n"
@@ -39,7 +51,9 @@ const char* const kUsage =
     "\n"
     "--format results-json writes one JSON document, numbers at full precision\n"
     "with a decimal point whatever the locale:\n"
-    "  {\"variants\": [{\"variant\": \"min\"|\"max\", \"solved\": BOOL, \"iteration\": N,\n"
+    "  {\"variants\": [{\"variant\": \"min\"|\"max\", \"solved\": BOOL,\n"
+    "    \"ending\": \"solved\"|\"noSolution\"|\"deadEnd\"|\"message\"|\"error\",\n"
+    "    \"text\": TEXT or null, \"iteration\": N,\n"
     "    \"equipment\": {\"apparatus\": {\"V\", \"m\"}, \"inputTank\": {\"D\", \"H\", \"V\"},\n"
     "                  \"additiveTank\": {\"D\", \"H\", \"V\"}},\n"
     "    \"products\": [{\"number\", \"batchSize\" (kg), \"cycleHours\",\n"
@@ -52,12 +66,35 @@ const char* const kUsage =
     "fractions of the fund; parallelApparatus is ceil(hours / fund), at least 1.\n"
     "A product left out of the plan, and every product and variant of a project\n"
     "without a plan, has \"plan\": null; a variant without a solution has\n"
-    "\"solved\": false and no products.\n";
+    "\"solved\": false and no products. \"text\" is the message or error that\n"
+    "ended the calculation, or the red lines that stopped it (null when solved).\n"
+    "\n"
+    "The design study (--design-study): for each apparatus K of the series a\n"
+    "candidate project, the series narrowed to apparatus K alone (count 2, both\n"
+    "columns K's V and m) and, with --batches largest, each batch size set to\n"
+    "(upper - 0.00001) V / index rounded down to 5 decimals (index: the step\n"
+    "material index). Each is calculated as the report's Calculate would; with\n"
+    "the year's plan it gets N = ceil(hours / fund) apparatus in parallel and the\n"
+    "cost N a V^b. Recommended: among the solved candidates with N <= M, the\n"
+    "cheapest; without a cost law the fewest apparatus, then the smallest V;\n"
+    "ties go to the earlier column. Without a plan nothing is recommended.\n"
+    "Options here override the project's [Study] section (Rule, CostA, CostB,\n"
+    "MaxParallel). --format study-json writes:\n"
+    "  {\"rule\": \"largest\"|\"entered\", \"variant\": \"min\"|\"max\",\n"
+    "   \"cost\": {\"a\", \"b\"} or null, \"maxParallel\": M,\n"
+    "   \"candidates\": [{\"column\": K, \"apparatus\": {\"V\", \"m\"},\n"
+    "     \"ending\", \"text\", \"iteration\", \"enteredBatchSizes\": [...],\n"
+    "     \"products\": [{\"number\", \"batchSize\", \"cycleHours\"}],\n"
+    "     \"plan\": {\"hours\", \"load\", \"reserve\", \"fits\",\n"
+    "              \"parallelApparatus\"} or null,\n"
+    "     \"cost\": N a V^b or null, \"meetsPlan\": BOOL, \"recommended\": BOOL}]}\n"
+    "enteredBatchSizes are the candidate project's own batch sizes.\n";
 
 namespace {
 
-const std::vector<std::string_view> kValueOptions = {"--variant", "--ratio", "--decimal-separator",
-                                                     "--format", "--chart"};
+const std::vector<std::string_view> kValueOptions = {
+    "--variant", "--ratio",  "--decimal-separator", "--format",          "--chart", "--batches",
+    "--cost-a",  "--cost-b", "--max-parallel",      "--write-candidates"};
 
 void variantFrom(Options& options, const std::string& value) {
     if (value != "min" && value != "max" && value != "both") {
@@ -99,12 +136,53 @@ Format formatFrom(const std::string& value) {
     if (value == "results-json") {
         return Format::ResultsJson;
     }
+    if (value == "study-json") {
+        return Format::StudyJson;
+    }
     throw UsageError{
-        "--format must be text, jsonl, rtf, html, pdf, odt, summary or results-json, not '" +
+        "--format must be text, jsonl, rtf, html, pdf, odt, summary, results-json or "
+        "study-json, not '" +
         value + "'"};
 }
 
+int maxParallelFrom(const std::string& value) {
+    int count = 0;
+    const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), count);
+    if (error != std::errc() || end != value.data() + value.size() || count < 1) {
+        throw UsageError{"--max-parallel must be a whole number from 1, not '" + value + "'"};
+    }
+    return count;
+}
+
+std::string batchesFrom(const std::string& value) {
+    if (value != "entered" && value != "largest") {
+        throw UsageError{"--batches must be entered or largest, not '" + value + "'"};
+    }
+    return value;
+}
+
+// The options of the design study; false for any other name.
+bool applyStudyOption(Options& options, std::string_view name, const std::string& value) {
+    if (name == "--batches") {
+        options.batches = batchesFrom(value);
+    } else if (name == "--cost-a") {
+        options.costA = value;
+    } else if (name == "--cost-b") {
+        options.costB = value;
+    } else if (name == "--max-parallel") {
+        options.maxParallel = maxParallelFrom(value);
+    } else if (name == "--write-candidates") {
+        options.candidatesFolder = value;
+    } else {
+        return false;
+    }
+    return true;
+}
+
 void applyOption(Options& options, std::string_view name, const std::string& value) {
+    if (applyStudyOption(options, name, value)) {
+        return;
+    }
     if (name == "--variant") {
         variantFrom(options, value);
     } else if (name == "--chart") {
@@ -120,6 +198,28 @@ void applyOption(Options& options, std::string_view name, const std::string& val
 
 bool isValueOption(std::string_view name) {
     return std::find(kValueOptions.begin(), kValueOptions.end(), name) != kValueOptions.end();
+}
+
+bool anyStudySetting(const Options& options) {
+    return options.batches || options.costA || options.costB || options.maxParallel ||
+           options.candidatesFolder;
+}
+
+void checkStudyOptions(const Options& options) {
+    if (!options.designStudy) {
+        if (anyStudySetting(options) || options.format == Format::StudyJson) {
+            throw UsageError{
+                "--batches, --cost-a, --cost-b, --max-parallel, --write-candidates and "
+                "--format study-json go with --design-study only"};
+        }
+        return;
+    }
+    if (options.format != Format::Text && options.format != Format::StudyJson) {
+        throw UsageError{"--design-study goes with --format text or study-json only"};
+    }
+    if (options.bothVariants || options.chartPath) {
+        throw UsageError{"--design-study takes one variant and no --chart"};
+    }
 }
 
 }  // namespace
@@ -147,6 +247,10 @@ Options parseOptions(const std::vector<std::string>& args) {
             havePath = true;
             continue;
         }
+        if (arg == "--design-study") {
+            options.designStudy = true;
+            continue;
+        }
         const std::size_t equals = arg.find('=');
         const std::string name = arg.substr(0, equals);
         if (!isValueOption(name)) {
@@ -170,6 +274,7 @@ Options parseOptions(const std::vector<std::string>& args) {
     if (options.bothVariants && options.chartPath) {
         throw UsageError{"--chart needs one variant, min or max"};
     }
+    checkStudyOptions(options);
     return options;
 }
 

@@ -6,7 +6,7 @@
 
 namespace cli {
 
-enum class Format { Text, Jsonl, Rtf, Html, Pdf, Odt, Summary, ResultsJson };
+enum class Format { Text, Jsonl, Rtf, Html, Pdf, Odt, Summary, ResultsJson, StudyJson };
 
 // The command line of kalmeno-calc, parsed.
 struct Options {
@@ -17,6 +17,15 @@ struct Options {
     std::optional<std::string> ratio;
     std::optional<char> decimalSeparator;
     Format format = Format::Text;
+    // "--design-study" and its settings; a setting given here overrides the
+    // project's own for this run. Cost texts are read with the decimal
+    // separator in use, once the project is loaded.
+    bool designStudy = false;
+    std::optional<std::string> batches;  // "entered" or "largest"
+    std::optional<std::string> costA;
+    std::optional<std::string> costB;
+    std::optional<int> maxParallel;
+    std::optional<std::string> candidatesFolder;  // "--write-candidates DIR"
     bool help = false;
     bool version = false;
 };

@@ -4,7 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "numbers/separatorhint.h"
 #include "project/atomicfile.h"
+#include "results/calculation.h"
 #include "results/cyclechart.h"
 #include "results/resultsjson.h"
 #include "results/summarytext.h"
@@ -18,8 +20,7 @@ constexpr int kCompleted = 0;
 constexpr int kEndedEarly = 1;
 
 bool endedEarly(const results::VariantRun& run) {
-    return run.ending == results::VariantRun::Ending::Message ||
-           run.ending == results::VariantRun::Ending::Error;
+    return run.endedEarly();
 }
 
 bool print(const std::string& text) {
@@ -81,30 +82,38 @@ int printSummary(const Options& options, const form::Form& form, char decimalSep
         const auto variants = results::compareVariants(form, decimalSeparator);
         const bool written =
             print(summaryOf(options, form, {variants[0], variants[1]}, decimalSeparator));
+        reportEnding(variants[0], decimalSeparator);
+        reportEnding(variants[1], decimalSeparator);
         return written && !endedEarly(variants[0]) && !endedEarly(variants[1]) ? kCompleted
                                                                                : kEndedEarly;
     }
     const results::VariantRun run =
         results::runVariant(form, options.searchMaxApp, decimalSeparator);
     const bool written = print(summaryOf(options, form, {run}, decimalSeparator));
-    if (options.format == Format::ResultsJson && endedEarly(run)) {
-        std::fprintf(stderr, "kalmeno-calc: %s\n", run.text.c_str());
-    }
+    reportEnding(run, decimalSeparator);
     const bool charted =
-        !options.chartPath || writeChart(*options.chartPath, run.results, decimalSeparator);
+        !options.chartPath || writeChart(*options.chartPath, run, decimalSeparator);
     return written && charted && !endedEarly(run) ? kCompleted : kEndedEarly;
 }
 
-bool writeChart(const std::string& path, const std::optional<results::CycleResults>& results,
-                char decimalSeparator) {
-    if (!results) {
-        std::fprintf(stderr,
-                     "kalmeno-calc: no chart written to '%s': the calculation found no solution\n",
-                     path.c_str());
+void reportEnding(const results::VariantRun& run, char decimalSeparator) {
+    if (!run.endedEarly()) {
+        return;
+    }
+    std::fprintf(stderr, "kalmeno-calc: %s\n", run.text.c_str());
+    if (const auto hint = numbers::separatorHint(run.text, decimalSeparator)) {
+        std::fprintf(stderr, "%s\n", hint->c_str());
+    }
+}
+
+bool writeChart(const std::string& path, const results::VariantRun& run, char decimalSeparator) {
+    if (!run.results) {
+        std::fprintf(stderr, "kalmeno-calc: no chart written to '%s': %s\n", path.c_str(),
+                     results::noResultsReason(run).c_str());
         return false;
     }
     try {
-        project::writeFileAtomically(path, results::cycleChartSvg(*results, decimalSeparator));
+        project::writeFileAtomically(path, results::cycleChartSvg(*run.results, decimalSeparator));
     } catch (const project::SaveError& error) {
         std::fprintf(stderr, "kalmeno-calc: %s\n", error.what());
         return false;

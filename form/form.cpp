@@ -148,7 +148,7 @@ bool Form::sameProject(const Form& other) const {
             return false;
         }
     }
-    return plan == other.plan && StringGrid6.sameCells(other.StringGrid6) &&
+    return plan == other.plan && study == other.study && StringGrid6.sameCells(other.StringGrid6) &&
            Capacity.sameCells(other.Capacity) && Apparatus.sameCells(other.Apparatus) &&
            sameRows(rowListHeat, droppedHeat_, other.rowListHeat, other.droppedHeat_) &&
            sameRows(rowListCool, droppedCool_, other.rowListCool, other.droppedCool_);

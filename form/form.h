@@ -5,6 +5,7 @@
 
 #include "form/grid.h"
 #include "form/plan.h"
+#include "form/study.h"
 
 namespace form {
 
@@ -62,6 +63,8 @@ public:
     std::string EditRatioV_H;
     // The year's production plan; "План производства…" edits it.
     Plan plan;
+    // The design study's settings, saved with the project.
+    StudyInputs study;
     int RadioGroup1 = 0;  // item index: 0 "Минимальный размер", 1 "Максимальный размер"
 
     // Spin edit values. Setting one clamps it into its range and, when the
@@ -91,8 +94,8 @@ public:
     void clearTanksBeyondCount();
 
     // The same counts, cells (hidden ones included), heating and cooling
-    // rows and plan: what a project file and the edit history hold. The ratio and the
-    // variant are not part of it.
+    // rows, plan and study settings: what a project file and the edit history hold. The ratio and
+    // the variant are not part of it.
     bool sameProject(const Form& other) const;
 
     // The nine grids with one row per product, in the order the handlers

@@ -9,6 +9,7 @@
 
 #include "project/inifile.h"
 #include "project/projectreader.h"
+#include "project/studysection.h"
 
 namespace project {
 
@@ -313,6 +314,7 @@ void saveProject(const form::Form& form, const std::string& path) {
     writeRows(ini, kHeat, form, form.rowListHeat);
     writeRows(ini, kCool, form, form.rowListCool);
     writePlan(ini, form);
+    writeStudySection(ini, form);
     const std::string bytes = ini.toBytes();
     refuseTooLarge(path, bytes);
     writeFileAtomically(path, bytes);
@@ -333,6 +335,7 @@ void loadProject(form::Form& form, const std::string& path) {
     readRows(ini, kHeat, form, form.rowListHeat);
     readRows(ini, kCool, form, form.rowListCool);
     readPlan(ini, form);
+    readStudySection(ini, form);
 }
 
 }  // namespace project

@@ -5,6 +5,8 @@
 #include <initializer_list>
 #include <utility>
 
+#include "report/writers.h"
+
 namespace results {
 
 namespace {
@@ -19,6 +21,10 @@ std::string number(long double value) {
     char buffer[32];
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, d);
     return std::string(buffer, result.ptr);
+}
+
+std::string text(const std::string& value) {
+    return report::jsonString(value);
 }
 
 std::string boolean(bool value) {
@@ -127,6 +133,8 @@ std::string variantJson(const VariantRun& run) {
     }
     return object({{"variant", run.searchMaxApp ? "\"max\"" : "\"min\""},
                    {"solved", boolean(run.results.has_value())},
+                   {"ending", text(endingName(run.ending))},
+                   {"text", run.text.empty() ? "null" : text(run.text)},
                    {"iteration", std::to_string(run.iteration)},
                    {"equipment", equipmentJson(run.equipment)},
                    {"products", array(products)},

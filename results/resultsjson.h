@@ -8,7 +8,8 @@
 namespace results {
 
 // The results of one or two variants as one JSON document (kalmeno-calc
-// --format results-json): per variant whether it was solved, the iteration,
+// --format results-json): per variant whether it was solved, how it ended
+// and with what text (null when solved), the iteration,
 // the common equipment, per product the batch size, the cycle time, the
 // stage durations and its share of the plan, and the plan as a whole. Numbers
 // are JSON numbers at full precision with a decimal point, whatever the

@@ -1,9 +1,7 @@
 #include "results/variantrun.h"
 
-#include <exception>
-
-#include "numbers/errors.h"
 #include "report/memoryreport.h"
+#include "results/calculation.h"
 
 namespace results {
 
@@ -46,26 +44,28 @@ VariantRun variantRun(const form::Form& form, const calc::CalcState& state,
     return run;
 }
 
+const char* endingName(VariantRun::Ending ending) {
+    switch (ending) {
+        case VariantRun::Ending::Solved:
+            return "solved";
+        case VariantRun::Ending::NoSolution:
+            return "noSolution";
+        case VariantRun::Ending::DeadEnd:
+            return "deadEnd";
+        case VariantRun::Ending::Message:
+            return "message";
+        case VariantRun::Ending::Error:
+            break;
+    }
+    return "error";
+}
+
 VariantRun runVariant(const form::Form& form, bool searchMaxApp, char decimalSeparator) {
     form::Form variantForm = form;
     variantForm.RadioGroup1 = searchMaxApp ? 1 : 0;
     calc::CalcState state;
     report::MemoryReport report;
-    VariantRun run;
-    try {
-        form::readPlan(variantForm, decimalSeparator);
-        const calc::CalcOutcome outcome =
-            calc::calculate(variantForm, state, report, decimalSeparator);
-        return variantRun(variantForm, state, outcome, decimalSeparator);
-    } catch (const numbers::InputRejected& rejected) {
-        run.ending = VariantRun::Ending::Message;
-        run.text = rejected.what();
-    } catch (const std::exception& error) {
-        run.ending = VariantRun::Ending::Error;
-        run.text = error.what();
-    }
-    run.searchMaxApp = searchMaxApp;
-    return run;
+    return calculateCommand(variantForm, state, report, decimalSeparator).run;
 }
 
 void writePlanOutcome(report::Report& report, const form::Form& form, const VariantRun& run,

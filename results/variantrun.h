@@ -20,7 +20,9 @@ struct VariantRun {
 
     bool searchMaxApp = false;
     Ending ending = Ending::DeadEnd;
-    std::string text;     // the text of the message or error that ended it
+    // The text of the message or error that ended it, or the red lines that
+    // stopped the calculation (one text line each); empty when solved.
+    std::string text;
     int iteration = 0;    // the last iteration run, the solving one when solved
     Equipment equipment;  // zero where nothing was chosen
     // The final batch sizes, when the iterations ran to their end.
@@ -28,15 +30,22 @@ struct VariantRun {
     std::optional<CycleResults> results;  // when solved
     std::optional<PlanResults> plan;      // when solved and a plan is set
     std::string planRefusal;              // why a plan that is set was not computed
+
+    // Whether a message or an error ended the calculation before its end.
+    bool endedEarly() const { return ending == Ending::Message || ending == Ending::Error; }
 };
+
+// "solved", "noSolution", "deadEnd", "message" or "error", as the JSON
+// outputs name the endings.
+const char* endingName(VariantRun::Ending ending);
 
 // The variant of a calculation that has run on `form` into `state`; the
 // plan's inputs must have passed form::readPlan.
 VariantRun variantRun(const form::Form& form, const calc::CalcState& state,
                       const calc::CalcOutcome& outcome, char decimalSeparator);
 
-// Checks the plan's inputs and runs the Calculate command on a copy of `form` with the given
-// variant, into a state and a report of its own: nothing of the caller's changes.
+// The Calculate command on a copy of `form` with the given variant, into a
+// state and a report of its own: nothing of the caller's changes.
 VariantRun runVariant(const form::Form& form, bool searchMaxApp, char decimalSeparator);
 
 // After a Calculate that ran to its end on a form with a plan: the section

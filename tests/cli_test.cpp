@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <ostream>
 #include <sstream>
@@ -790,6 +791,179 @@ TEST(CliPlan, TheReportEndsWithThePlanAfterTheDurations) {
     EXPECT_EQ(plan.status, 0);
     EXPECT_THAT(plan.out, StartsWith(demo.out));
     EXPECT_THAT(plan.out.substr(demo.out.size()), HasSubstr("План производства"));
+}
+
+}  // namespace
+
+namespace {
+
+// A fund of 0 stops both variants with the same message: each variant says
+// so in its "ending" and "text", and standard error names it.
+TEST(CliResultsJsonEnding, BothVariantsStoppedByAMessageSayWhy) {
+    const std::string path = editedExample("plan.ini", "Fund=7920", "Fund=0");
+    const CalcRun run = runCalc(
+        {path, "--decimal-separator", ",", "--variant", "both", "--format", "results-json"});
+    const std::string message =
+        "План производства: поле \\\"Эффективный фонд рабочего времени, ч/год\\\" заполнено "
+        "неверно: нужно число больше нуля";
+    EXPECT_EQ(run.status, 1);
+    const std::string variantEnding =
+        "\"solved\": false, \"ending\": \"message\", \"text\": \"" + message + "\"";
+    const std::size_t first = run.out.find(variantEnding);
+    ASSERT_NE(first, std::string::npos) << run.out;
+    EXPECT_NE(run.out.find(variantEnding, first + 1), std::string::npos) << run.out;
+    EXPECT_THAT(run.err, HasSubstr("kalmeno-calc: План производства: поле"));
+}
+
+TEST(CliResultsJsonEnding, ASolvedVariantHasNoText) {
+    const CalcRun run =
+        runCalc({example("demo.ini"), "--decimal-separator", ",", "--format", "results-json"});
+    EXPECT_THAT(run.out, HasSubstr("\"solved\": true, \"ending\": \"solved\", \"text\": null"));
+}
+
+}  // namespace
+
+namespace {
+
+// ---- the design study ----
+
+// Per candidate from study-json: column, ending, parallel apparatus (or
+// null), load (or null), recommended.
+std::vector<std::string> parsedStudyJson(const std::string& json) {
+    const std::string path = uniqueTempPath("kalmeno_study.json");
+    std::ofstream(path, std::ios::binary) << json;
+    const std::string script =
+        "import json,sys\n"
+        "d=json.load(open(sys.argv[1]))\n"
+        "print(d['rule'],d['variant'],d['cost']['a'],d['cost']['b'],d['maxParallel'])\n"
+        "for c in d['candidates']:\n"
+        "  p=c['plan']\n"
+        "  print(c['column'],c['ending'],p['parallelApparatus'] if p else 'null',"
+        "'%.2f'%(p['load']*100) if p else 'null',c['recommended'],len(c['enteredBatchSizes']))\n";
+    std::string command = "python3 -c ";
+    command += shellQuoted(script);
+    command += " ";
+    command += shellQuoted(path);
+    FILE* pipe = popen(command.c_str(), "r");
+    std::string out;
+    char buffer[4096];
+    std::size_t count = 0;
+    while (pipe != nullptr && (count = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) {
+        out.append(buffer, count);
+    }
+    EXPECT_EQ(pipe == nullptr ? -1 : pclose(pipe), 0) << json;
+    return lines(out);
+}
+
+TEST(CliDesignStudy, OverloadedPlanRecommendsOneApparatusAndTheJsonAgreesWithTheTable) {
+    const std::vector<std::string> args = {example("plan-overloaded.ini"),
+                                           "--decimal-separator",
+                                           ",",
+                                           "--design-study",
+                                           "--cost-a",
+                                           "1",
+                                           "--cost-b",
+                                           "0,6"};
+    const CalcRun text = runCalc(args);
+    std::vector<std::string> jsonArgs = args;
+    jsonArgs.insert(jsonArgs.end(), {"--format", "study-json"});
+    const CalcRun json = runCalc(jsonArgs);
+    ASSERT_EQ(text.status, 0) << text.err;
+    ASSERT_EQ(json.status, 0) << json.err;
+    EXPECT_THAT(text.out, HasSubstr("Рекомендуется аппарат №5: V = 3,2 м^3, аппаратов, работающих "
+                                    "параллельно: 1"));
+
+    const std::vector<std::string> parsed = parsedStudyJson(json.out);
+    ASSERT_EQ(parsed.size(), 9u) << json.out;
+    EXPECT_EQ(parsed[0], "largest min 1 0.6 4");
+    const std::vector<std::string> table = lines(text.out);
+    for (std::size_t k = 1; k < parsed.size(); ++k) {
+        const std::vector<std::string> c = words(parsed[k]);
+        ASSERT_EQ(c.size(), 6u) << parsed[k];
+        EXPECT_EQ(c[0], std::to_string(k));
+        EXPECT_EQ(c[4], k == 5 ? "True" : "False");
+        EXPECT_EQ(c[5], "3");
+        // The table row of the same column says the same.
+        const auto row = std::find_if(table.begin(), table.end(), [&](const std::string& line) {
+            return line.rfind(std::to_string(k) + " ", 0) == 0;
+        });
+        ASSERT_NE(row, table.end()) << k;
+        if (c[1] == "solved") {
+            std::string load = c[3];
+            std::replace(load.begin(), load.end(), '.', ',');
+            while (load.back() == '0' || load.back() == ',') {
+                load.pop_back();
+            }
+            EXPECT_THAT(*row, HasSubstr(" " + load + " %")) << k;
+            EXPECT_THAT(*row, HasSubstr(k == 5 ? "рекомендуется" : "выполняет план"));
+        } else {
+            EXPECT_EQ(c[1], "deadEnd");
+            EXPECT_THAT(*row, HasSubstr("остановлен: \"Мерник подходящего размера не найден\""));
+        }
+    }
+}
+
+TEST(CliDesignStudy, WritesEveryCandidateProjectThatWasCalculated) {
+    const std::string folder = uniqueTempPath("kalmeno_candidates");
+    std::filesystem::create_directories(folder);
+    const CalcRun run = runCalc({example("plan.ini"), "--decimal-separator", ",", "--design-study",
+                                 "--batches", "entered", "--write-candidates", folder});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const CalcRun again =
+        runCalc({folder + "/apparatus-3.ini", "--decimal-separator", ",", "--format", "summary"});
+    EXPECT_EQ(again.status, 0) << again.err;
+    EXPECT_THAT(readFile(folder + "/apparatus-3.ini"), HasSubstr("NumbOfApp=2"));
+    EXPECT_THAT(readFile(folder + "/apparatus-3.ini"), HasSubstr("1_0=1,6"));
+    EXPECT_TRUE(std::filesystem::exists(folder + "/apparatus-8.ini"));
+    std::filesystem::remove_all(folder);
+}
+
+struct StudyUsageCase {
+    std::vector<std::string> args;
+    const char* error;
+};
+
+void PrintTo(const StudyUsageCase& c, std::ostream* os) {
+    *os << rowprint::listOf(c.args, rowprint::quoted) << " -> " << rowprint::quoted(c.error);
+}
+
+class CliDesignStudyUsage : public ::testing::TestWithParam<StudyUsageCase> {};
+
+TEST_P(CliDesignStudyUsage, IsRefusedWithStatusTwo) {
+    std::vector<std::string> args = {example("plan.ini"), "--decimal-separator", ","};
+    args.insert(args.end(), GetParam().args.begin(), GetParam().args.end());
+    const CalcRun run = runCalc(args);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_THAT(run.out, IsEmpty());
+    EXPECT_THAT(run.err, HasSubstr(GetParam().error));
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Cli, CliDesignStudyUsage, ::testing::Values(
+    StudyUsageCase{{"--batches", "largest"},                          "go with --design-study only"},
+    StudyUsageCase{{"--format", "study-json"},                        "go with --design-study only"},
+    StudyUsageCase{{"--design-study", "--batches", "biggest"},        "--batches must be entered or largest"},
+    StudyUsageCase{{"--design-study", "--max-parallel", "0"},         "--max-parallel must be a whole number from 1"},
+    StudyUsageCase{{"--design-study", "--cost-a", "1.5"},             "--cost-a: '1.5' is not a valid floating point value"},
+    StudyUsageCase{{"--design-study", "--cost-b", "0,6"},             "--cost-b needs a cost law"},
+    StudyUsageCase{{"--design-study", "--format", "summary"},         "--design-study goes with --format text or study-json only"}),
+    [](const auto& info) { return rowprint::testName(joined(info.param.args)); });
+// clang-format on
+
+}  // namespace
+
+namespace {
+
+TEST(CliDesignStudy, TheCommandLineOverridesTheProjectsOwnSettings) {
+    const std::string path = editedExample("plan-overloaded.ini", "[Step1]",
+                                           "[Study]\r\nCostA=2\r\nMaxParallel=1\r\n[Step1]");
+    const CalcRun own =
+        runCalc({path, "--decimal-separator", ",", "--design-study", "--format", "study-json"});
+    EXPECT_THAT(own.out, HasSubstr("\"cost\": {\"a\": 2, \"b\": 0.6}, \"maxParallel\": 1"));
+    const CalcRun overridden =
+        runCalc({path, "--decimal-separator", ",", "--design-study", "--cost-a", "1",
+                 "--max-parallel", "3", "--format", "study-json"});
+    EXPECT_THAT(overridden.out, HasSubstr("\"cost\": {\"a\": 1, \"b\": 0.6}, \"maxParallel\": 3"));
 }
 
 }  // namespace

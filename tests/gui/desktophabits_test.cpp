@@ -433,6 +433,7 @@ TEST(SeparatorHintCommandLine, PrintsTheHintAfterTheError) {
     EXPECT_TRUE(
         calc.readAllStandardOutput().contains("Error: '0,62' is not a valid floating point value"));
     EXPECT_EQ(QString::fromUtf8(calc.readAllStandardError()),
+              "kalmeno-calc: '0,62' is not a valid floating point value\n"
               "Десятичный разделитель этой системы — точка, а проект записан с запятой. Такой "
               "проект читает kalmeno-calc --decimal-separator ,\n");
 }

@@ -57,7 +57,7 @@ TEST_F(WindowTest, PagesStandInTabOrder) {
 }
 
 // The texts are shown without the accelerators' "&".
-TEST_F(WindowTest, MenuHoldsSaveOpenPlanSeparatorChartGuideExitAndAbout) {
+TEST_F(WindowTest, MenuHoldsSaveOpenPlanStudySeparatorChartGuideExitAndAbout) {
     const QList<QAction*> top = window->menuBar()->actions();
     ASSERT_EQ(top.size(), 3);
     EXPECT_EQ(top[0]->text(), "&Меню");
@@ -65,15 +65,16 @@ TEST_F(WindowTest, MenuHoldsSaveOpenPlanSeparatorChartGuideExitAndAbout) {
     EXPECT_EQ(top[2]->text(), "О &приложении");
     ASSERT_NE(top[0]->menu(), nullptr);
     const QList<QAction*> items = top[0]->menu()->actions();
-    ASSERT_EQ(items.size(), 8);
+    ASSERT_EQ(items.size(), 9);
     EXPECT_EQ(items[0]->text(), "&Сохранить");
     EXPECT_EQ(items[1]->text(), "&Открыть");
     EXPECT_EQ(items[2]->text(), "&План производства…");
-    EXPECT_TRUE(items[3]->isSeparator());
-    EXPECT_EQ(items[4]->text(), "&Диаграмма цикла…");
-    EXPECT_EQ(items[5]->text(), "&Руководство");
-    EXPECT_TRUE(items[6]->isSeparator());
-    EXPECT_EQ(items[7]->text(), "В&ыйти");
+    EXPECT_EQ(items[3]->text(), "Подбор &аппарата…");
+    EXPECT_TRUE(items[4]->isSeparator());
+    EXPECT_EQ(items[5]->text(), "&Диаграмма цикла…");
+    EXPECT_EQ(items[6]->text(), "&Руководство");
+    EXPECT_TRUE(items[7]->isSeparator());
+    EXPECT_EQ(items[8]->text(), "В&ыйти");
 }
 
 // Every caption of the layout, exactly.

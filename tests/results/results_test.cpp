@@ -177,24 +177,8 @@ struct NoSummaryCase {
     VariantRun::Ending ending;
 };
 
-const char* endingName(VariantRun::Ending ending) {
-    switch (ending) {
-        case VariantRun::Ending::Solved:
-            return "solved";
-        case VariantRun::Ending::NoSolution:
-            return "no solution";
-        case VariantRun::Ending::DeadEnd:
-            return "dead end";
-        case VariantRun::Ending::Message:
-            return "message";
-        case VariantRun::Ending::Error:
-            return "error";
-    }
-    return "unknown ending";
-}
-
 void PrintTo(const NoSummaryCase& c, std::ostream* os) {
-    *os << c.name << ": " << c.file << " ends with " << endingName(c.ending);
+    *os << c.name << ": " << c.file << " ends with " << results::endingName(c.ending);
 }
 
 form::Form editedForm(const NoSummaryCase& c) {

@@ -1,0 +1,232 @@
+#include "results/designstudy.h"
+
+#include <cmath>
+#include <exception>
+
+#include "calc/collect.h"
+#include "calc/formulas.h"
+#include "form/candidate.h"
+#include "numbers/floatfaults.h"
+#include "numbers/numbers.h"
+#include "results/calculation.h"
+
+namespace results {
+
+namespace {
+
+// The Calculate command writes its whole report; the study keeps only the
+// outcome.
+class DiscardedReport : public report::Report {
+public:
+    void AddColoredLine(std::string_view, report::Color) override {}
+    void insertTable(const report::Table&) override {}
+};
+
+// x rounded down to 5 decimals; a value that misses a step only by the
+// rounding of its operands counts as that step.
+long double floorAtFiveDecimals(long double x) {
+    const long double scaled = x * 100000.0L;
+    const long double nearest = std::nearbyint(scaled);
+    const bool onStep = std::fabs(scaled - nearest) <= 1e-9L * std::max(1.0L, std::fabs(scaled));
+    return (onStep ? nearest : std::floor(scaled)) / 100000.0L;
+}
+
+// The largest batch of every product for the one apparatus of a narrowed
+// project, with the step material index computed as Calculate computes it;
+// nothing when an input cannot be read (Calculate then says which).
+std::optional<std::vector<std::string>> largestBatchSizes(const form::Form& project,
+                                                          char separator) {
+    try {
+        numbers::FloatFaults::clear();
+        calc::CalcState s;
+        calc::collectInputs(project, s, separator);
+        const long double volume = s.pMachine.front().V;
+        std::vector<std::string> texts = form::batchSizeTexts(project);
+        for (int i = 0; i < s.NumbOfProduct; ++i) {
+            const long double index =
+                calc::GetStepMapIndex(s.productExpFact[i].InpStr, s.productExpFact[i].AddStr,
+                                      s.DensInpStr[i], s.DensAddStr[i]);
+            const long double batch = largestBatch(s.machFillFactor[i].upper, volume, index);
+            if (std::isfinite(batch) && batch > 0) {
+                texts[static_cast<std::size_t>(i)] = numbers::numberToText(batch, separator);
+            }
+        }
+        return texts;
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
+std::optional<calc::machine> apparatusOf(const form::Form& form, int column, char separator) {
+    try {
+        calc::machine apparatus;
+        apparatus.V = numbers::textToNumber(form.Apparatus.Cells(column, 0), separator);
+        apparatus.m = numbers::textToNumber(form.Apparatus.Cells(column, 1), separator);
+        return apparatus;
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
+std::vector<std::optional<long double>> numbersOf(const std::vector<std::string>& texts,
+                                                  char separator) {
+    std::vector<std::optional<long double>> values;
+    for (const std::string& text : texts) {
+        try {
+            values.emplace_back(numbers::textToNumber(text, separator));
+        } catch (const std::exception&) {
+            values.emplace_back();
+        }
+    }
+    return values;
+}
+
+Candidate candidateOf(const form::Form& form, int column, BatchRule rule, char separator) {
+    Candidate candidate;
+    candidate.column = column;
+    candidate.apparatus = apparatusOf(form, column, separator);
+    candidate.project = candidateProject(form, column, rule, separator);
+    candidate.enteredBatchSizes = numbersOf(candidate.batchSizes(), separator);
+    calc::CalcState state;
+    DiscardedReport report;
+    candidate.run = calculateCommand(candidate.project, state, report, separator).run;
+    return candidate;
+}
+
+std::optional<long double> costOf(const Candidate& c, const StudySettings& settings) {
+    if (!settings.cost || !c.run.plan || !c.apparatus) {
+        return std::nullopt;
+    }
+    return c.parallelApparatus() * settings.cost->a * std::pow(c.apparatus->V, settings.cost->b);
+}
+
+// Cheapest with a cost law; else fewest apparatus, then the smallest volume.
+bool better(const Candidate& c, const Candidate& best) {
+    if (c.cost && best.cost) {
+        return *c.cost < *best.cost;
+    }
+    if (c.parallelApparatus() != best.parallelApparatus()) {
+        return c.parallelApparatus() < best.parallelApparatus();
+    }
+    return c.apparatus && best.apparatus && c.apparatus->V < best.apparatus->V;
+}
+
+}  // namespace
+
+bool StudySettings::operator==(const StudySettings& other) const {
+    const bool sameCost = cost.has_value() == other.cost.has_value() &&
+                          (!cost || (cost->a == other.cost->a && cost->b == other.cost->b));
+    return rule == other.rule && maxParallel == other.maxParallel && sameCost;
+}
+
+long double Candidate::parallelApparatus() const {
+    return run.plan ? run.plan->parallelApparatus : 0;
+}
+
+std::vector<std::string> Candidate::batchSizes() const {
+    return form::batchSizeTexts(project);
+}
+
+const Candidate* DesignStudy::recommended() const {
+    for (const Candidate& c : candidates) {
+        if (c.recommended) {
+            return &c;
+        }
+    }
+    return nullptr;
+}
+
+long double largestBatch(long double upper, long double volume, long double stepMapIndex) {
+    return floorAtFiveDecimals((upper - 0.00001L) * volume / stepMapIndex);
+}
+
+form::Form candidateProject(const form::Form& form, int column, BatchRule rule,
+                            char decimalSeparator) {
+    form::Form project = form;
+    form::narrowApparatusSeries(project, column);
+    if (rule == BatchRule::Largest) {
+        if (const auto sizes = largestBatchSizes(project, decimalSeparator)) {
+            form::replaceBatchSizes(project, *sizes);
+        }
+    }
+    return project;
+}
+
+void rankCandidates(DesignStudy& study) {
+    Candidate* best = nullptr;
+    for (Candidate& c : study.candidates) {
+        c.recommended = false;
+        c.cost = costOf(c, study.settings);
+        c.meetsPlan =
+            c.run.results && c.run.plan && c.parallelApparatus() <= study.settings.maxParallel;
+        if (c.meetsPlan && (best == nullptr || better(c, *best))) {
+            best = &c;
+        }
+    }
+    if (best != nullptr) {
+        best->recommended = true;
+    }
+}
+
+DesignStudy designStudy(const form::Form& form, const StudySettings& settings,
+                        char decimalSeparator) {
+    DesignStudy study;
+    study.settings = settings;
+    study.searchMaxApp = form.RadioGroup1 == 1;
+    study.planSet = form.plan.isSet();
+    for (int column = 1; column <= form.SpinEdit1(); ++column) {
+        study.candidates.push_back(candidateOf(form, column, settings.rule, decimalSeparator));
+    }
+    rankCandidates(study);
+    return study;
+}
+
+StudySettings studySettingsOf(const form::StudyInputs& inputs, char separator) {
+    StudySettings settings;
+    settings.rule = ruleNamed(inputs.rule).value_or(settings.rule);
+    const auto number = [separator](const std::string& text) -> std::optional<long double> {
+        try {
+            return numbers::textToNumber(text, separator);
+        } catch (const std::exception&) {
+            return std::nullopt;
+        }
+    };
+    if (const auto a = number(inputs.costA)) {
+        settings.cost = CostLaw{*a, number(inputs.costB).value_or(CostLaw{}.b)};
+    }
+    const auto most = number(inputs.maxParallel);
+    if (most && *most >= 1 && *most <= 1000000 && *most == std::floor(*most)) {
+        settings.maxParallel = static_cast<int>(*most);
+    }
+    return settings;
+}
+
+form::StudyInputs studyInputsOf(const StudySettings& settings, char separator) {
+    if (settings == StudySettings{}) {
+        return {};
+    }
+    form::StudyInputs inputs;
+    inputs.rule = ruleName(settings.rule);
+    if (settings.cost) {
+        inputs.costA = numbers::numberToText(settings.cost->a, separator);
+        inputs.costB = numbers::numberToText(settings.cost->b, separator);
+    }
+    inputs.maxParallel = std::to_string(settings.maxParallel);
+    return inputs;
+}
+
+const char* ruleName(BatchRule rule) {
+    return rule == BatchRule::Largest ? "largest" : "entered";
+}
+
+std::optional<BatchRule> ruleNamed(const std::string& name) {
+    if (name == "largest") {
+        return BatchRule::Largest;
+    }
+    if (name == "entered") {
+        return BatchRule::Entered;
+    }
+    return std::nullopt;
+}
+
+}  // namespace results

@@ -1,0 +1,289 @@
+// The design study: candidate projects, the largest batch an apparatus
+// holds, and the ranking of the candidates.
+
+#include <unistd.h>
+#include <cstdio>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "calc/formulas.h"
+#include "form/candidate.h"
+#include "form/form.h"
+#include "numbers/numbers.h"
+#include "project/projectfile.h"
+#include "results/designstudy.h"
+#include "results/studyoutput.h"
+#include "tests/rowprint.h"
+
+namespace {
+
+using results::BatchRule;
+using results::Candidate;
+using results::DesignStudy;
+
+form::Form exampleForm(const std::string& name) {
+    form::Form form(',');
+    project::loadProject(form, std::string(KALMENO_SOURCE_DIR) + "/examples/" + name);
+    return form;
+}
+
+// ---- candidate projects ----
+
+class CandidateProject : public ::testing::TestWithParam<BatchRule> {};
+
+TEST_P(CandidateProject, IsTheProjectWithItsSeriesNarrowedAndItsBatchSizesReplaced) {
+    const form::Form original = exampleForm("plan-overloaded.ini");
+    const form::Form candidate = results::candidateProject(original, 4, GetParam(), ',');
+
+    form::Form expected = original;
+    expected.setSpinEdit1(2);
+    expected.clearApparatusBeyondCount();
+    for (int col = 1; col <= 2; ++col) {
+        expected.Apparatus.setCell(col, 0, "2,5");
+        expected.Apparatus.setCell(col, 1, "2900");
+    }
+    const std::vector<std::string> sizes = form::batchSizeTexts(candidate);
+    if (GetParam() == BatchRule::Entered) {
+        EXPECT_EQ(sizes, form::batchSizeTexts(original));
+    } else {
+        EXPECT_EQ(sizes, (std::vector<std::string>{"2163,4375", "2163,4375", "2445,625"}));
+    }
+    form::replaceBatchSizes(expected, sizes);
+    EXPECT_TRUE(candidate.sameProject(expected));
+    EXPECT_EQ(candidate.EditRatioV_H, original.EditRatioV_H);
+    EXPECT_EQ(candidate.RadioGroup1, original.RadioGroup1);
+}
+
+TEST_P(CandidateProject, WrittenOutAndOpenedAgainCalculatesToTheSameResults) {
+    form::Form original = exampleForm("plan-overloaded.ini");
+    original.RadioGroup1 = 1;
+    const DesignStudy study = results::designStudy(original, {GetParam(), {}, 4}, ',');
+    ASSERT_EQ(study.candidates.size(), 8u);
+    const std::string path = ::testing::TempDir() + std::to_string(getpid()) + "_candidate.ini";
+    for (const Candidate& c : study.candidates) {
+        std::remove(path.c_str());
+        project::saveProject(c.project, path);
+        form::Form reopened(',');
+        project::loadProject(reopened, path);
+        EXPECT_TRUE(reopened.sameProject(c.project)) << c.column;
+        const results::VariantRun again = results::runVariant(reopened, true, ',');
+        EXPECT_EQ(again.ending, c.run.ending) << c.column;
+        EXPECT_EQ(again.text, c.run.text) << c.column;
+        EXPECT_EQ(again.batchSizes, c.run.batchSizes) << c.column;
+        ASSERT_EQ(again.results.has_value(), c.run.results.has_value()) << c.column;
+        if (again.results) {
+            for (std::size_t p = 0; p < again.results->products.size(); ++p) {
+                EXPECT_EQ(again.results->products[p].cycleHours,
+                          c.run.results->products[p].cycleHours);
+            }
+            ASSERT_TRUE(again.plan && c.run.plan);
+            EXPECT_EQ(again.plan->hours, c.run.plan->hours);
+        }
+    }
+    std::remove(path.c_str());
+}
+
+INSTANTIATE_TEST_SUITE_P(Study, CandidateProject,
+                         ::testing::Values(BatchRule::Entered, BatchRule::Largest),
+                         [](const auto& info) {
+                             return std::string(results::ruleName(info.param));
+                         });
+
+TEST(CandidateProject, TheStudyLeavesTheUsersProjectAsItWas) {
+    const form::Form original = exampleForm("plan.ini");
+    form::Form studied = original;
+    results::designStudy(studied, {}, ',');
+    EXPECT_TRUE(studied.sameProject(original));
+}
+
+// ---- the largest batch ----
+
+struct LargestCase {
+    const char* name;
+    long double upper;
+    long double volume;
+    long double stepMapIndex;
+    long double batch;
+};
+
+void PrintTo(const LargestCase& c, std::ostream* os) {
+    *os << c.name << ": upper " << rowprint::number(c.upper) << ", V " << rowprint::number(c.volume)
+        << ", index " << rowprint::number(c.stepMapIndex) << " -> " << rowprint::number(c.batch);
+}
+
+class LargestBatch : public ::testing::TestWithParam<LargestCase> {};
+
+TEST_P(LargestBatch, IsRoundedDownAndPassesTheApparatusSelection) {
+    const LargestCase& c = GetParam();
+    const long double batch = results::largestBatch(c.upper, c.volume, c.stepMapIndex);
+    EXPECT_EQ(numbers::numberToText(batch, ','), numbers::numberToText(c.batch, ','));
+
+    const calc::FillFactor limits{c.upper, 0.5L};
+    calc::product p;
+    p.StepMapIndex = c.stepMapIndex;
+    p.pBatchSize = batch;
+    p.DemUnit = calc::getDemUnit(c.stepMapIndex, batch, limits);
+    const calc::product chosen = calc::getAppSize(p, {calc::machine{1000, c.volume}}, c.upper);
+    EXPECT_EQ(chosen.pMachine.V, c.volume);
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Study, LargestBatch, ::testing::Values(
+    // Rounded to the nearest, 0,003 would fill the apparatus exactly to 0,9.
+    LargestCase{"roundingUpWouldReachTheLimit", 0.9L,     0.01L, 3.0L,      0.00299L},
+    LargestCase{"quotientWithManyDigits",       0.85L,    2.5L,  0.00097L,  2190.69587L},
+    LargestCase{"exactQuotient",                0.90001L, 1.0L,  0.001L,    900.0L},
+    LargestCase{"overloadedExample",            0.9L,     3.2L,  0.00104L,  2769.2L}),
+    rowprint::byName);
+// clang-format on
+
+// ---- ranking ----
+
+struct Offer {
+    long double volume;
+    long double parallel;  // 0: not solved
+};
+
+struct RankCase {
+    const char* name;
+    std::vector<Offer> offers;
+    bool costLaw;
+    int maxParallel;
+    int recommended;  // column, 0: none
+    int meeting;      // candidates that meet the plan
+};
+
+void PrintTo(const RankCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+DesignStudy studyOf(const RankCase& c) {
+    DesignStudy study;
+    study.planSet = true;
+    study.settings.maxParallel = c.maxParallel;
+    if (c.costLaw) {
+        study.settings.cost = results::CostLaw{1, 0.6L};
+    }
+    int column = 0;
+    for (const Offer& offer : c.offers) {
+        Candidate candidate;
+        candidate.column = ++column;
+        candidate.apparatus = calc::machine{1000, offer.volume};
+        if (offer.parallel > 0) {
+            candidate.run.ending = results::VariantRun::Ending::Solved;
+            candidate.run.results = results::CycleResults{};
+            results::PlanResults plan;
+            plan.parallelApparatus = offer.parallel;
+            candidate.run.plan = plan;
+        }
+        study.candidates.push_back(std::move(candidate));
+    }
+    return study;
+}
+
+class Ranking : public ::testing::TestWithParam<RankCase> {};
+
+TEST_P(Ranking, RecommendsTheCheapestOrFewestThatMeetsThePlan) {
+    DesignStudy study = studyOf(GetParam());
+    results::rankCandidates(study);
+    const Candidate* best = study.recommended();
+    EXPECT_EQ(best == nullptr ? 0 : best->column, GetParam().recommended);
+    int meeting = 0;
+    int marked = 0;
+    for (const Candidate& c : study.candidates) {
+        meeting += c.meetsPlan ? 1 : 0;
+        marked += c.recommended ? 1 : 0;
+        EXPECT_EQ(c.cost.has_value(), GetParam().costLaw && c.run.plan.has_value());
+    }
+    EXPECT_EQ(meeting, GetParam().meeting);
+    EXPECT_EQ(marked, best == nullptr ? 0 : 1);
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Study, Ranking, ::testing::Values(
+    // 3 · 1, 2 · 2,5^0,6 = 3,47, 1 · 3,2^0,6 = 2,01
+    RankCase{"cheapestWithACostLaw",        {{1, 3}, {2.5L, 2}, {3.2L, 1}},   true,  4, 3, 3},
+    // 4 · 0,63^0,6 = 3,03, 2 · 1,6^0,6 = 2,65, 1 · 6,3^0,6 = 3,02
+    RankCase{"cheapestIsNotTheFewest",      {{0.63L, 4}, {1.6L, 2}, {6.3L, 1}}, true,  4, 2, 3},
+    RankCase{"fewestWithoutACostLaw",       {{1, 2}, {3.2L, 1}, {2.5L, 1}},   false, 4, 3, 3},
+    RankCase{"equalCostGoesToTheEarlier",   {{2.5L, 1}, {2.5L, 1}},           true,  4, 1, 2},
+    RankCase{"equalOffersGoToTheEarlier",   {{2.5L, 1}, {2.5L, 1}},           false, 4, 1, 2},
+    RankCase{"everyCandidateFailing",       {{1, 0}, {2.5L, 0}},              true,  4, 0, 0},
+    RankCase{"noneWithinTheMaximum",        {{1, 6}, {2.5L, 5}},              true,  4, 0, 0},
+    RankCase{"cheaperOneNeedsTooMany",      {{0.63L, 5}, {4, 1}},             true,  4, 2, 1}),
+    rowprint::byName);
+// clang-format on
+
+TEST(Ranking, WithoutAPlanNothingIsRecommendedAndTheStudySaysWhy) {
+    const DesignStudy study = results::designStudy(exampleForm("demo.ini"), {}, ',');
+    EXPECT_EQ(study.recommended(), nullptr);
+    EXPECT_THAT(results::studyVerdict(study, ','), ::testing::HasSubstr("нужен план производства"));
+}
+
+TEST(DesignStudy, OverloadedPlanWithACostLawRecommendsOneApparatusOfThreeAndTwoTenths) {
+    const DesignStudy study =
+        results::designStudy(exampleForm("plan-overloaded.ini"),
+                             {BatchRule::Largest, results::CostLaw{1, 0.6L}, 4}, ',');
+    const Candidate* best = study.recommended();
+    ASSERT_NE(best, nullptr);
+    EXPECT_EQ(best->column, 5);
+    EXPECT_EQ(best->apparatus->V, 3.2L);
+    EXPECT_EQ(best->parallelApparatus(), 1);
+    EXPECT_NEAR(static_cast<double>(*best->cost), 2.00951, 1e-5);
+    // The entered batch sizes lead to two 2,5 m^3 apparatus.
+    const DesignStudy entered =
+        results::designStudy(exampleForm("plan-overloaded.ini"), {BatchRule::Entered, {}, 4}, ',');
+    EXPECT_EQ(entered.candidates[3].parallelApparatus(), 2);
+}
+
+}  // namespace
+
+namespace {
+
+// ---- settings kept in the project ----
+
+struct SettingsCase {
+    const char* name;
+    form::StudyInputs inputs;
+    BatchRule rule;
+    std::optional<results::CostLaw> cost;
+    int maxParallel;
+};
+
+void PrintTo(const SettingsCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class StudySettingsText : public ::testing::TestWithParam<SettingsCase> {};
+
+TEST_P(StudySettingsText, ReadsAsTheSettingsAndBack) {
+    const SettingsCase& c = GetParam();
+    const results::StudySettings settings = results::studySettingsOf(c.inputs, ',');
+    EXPECT_EQ(settings.rule, c.rule);
+    ASSERT_EQ(settings.cost.has_value(), c.cost.has_value());
+    if (c.cost) {
+        EXPECT_EQ(settings.cost->a, c.cost->a);
+        EXPECT_EQ(settings.cost->b, c.cost->b);
+    }
+    EXPECT_EQ(settings.maxParallel, c.maxParallel);
+    const form::StudyInputs kept = results::studyInputsOf(settings, ',');
+    EXPECT_TRUE(results::studySettingsOf(kept, ',') == settings);
+    EXPECT_EQ(kept.hasAnyValue(), !(settings == results::StudySettings{}));
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Study, StudySettingsText, ::testing::Values(
+    SettingsCase{"empty",          {"", "", "", ""},              BatchRule::Largest, std::nullopt,                  4},
+    SettingsCase{"everySetting",   {"entered", "2", "0,7", "2"},  BatchRule::Entered, results::CostLaw{2, 0.7L},     2},
+    SettingsCase{"onlyA",          {"", "3", "", ""},             BatchRule::Largest, results::CostLaw{3, 0.6L},     4},
+    SettingsCase{"unreadable",     {"biggest", "x", "y", "0"},    BatchRule::Largest, std::nullopt,                  4},
+    SettingsCase{"fractionalMost", {"", "", "", "2,5"},           BatchRule::Largest, std::nullopt,                  4}),
+    rowprint::byName);
+// clang-format on
+
+}  // namespace
