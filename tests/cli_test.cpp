@@ -839,7 +839,7 @@ std::vector<std::string> parsedStudyJson(const std::string& json) {
         "for c in d['candidates']:\n"
         "  p=c['plan']\n"
         "  print(c['column'],c['ending'],p['parallelApparatus'] if p else 'null',"
-        "'%.2f'%(p['load']*100) if p else 'null',c['recommended'],len(c['enteredBatchSizes']))\n";
+        "'%.1f'%(p['load']*100) if p else 'null',c['recommended'],len(c['enteredBatchSizes']))\n";
     std::string command = "python3 -c ";
     command += shellQuoted(script);
     command += " ";
@@ -889,11 +889,9 @@ TEST(CliDesignStudy, OverloadedPlanRecommendsOneApparatusAndTheJsonAgreesWithThe
         });
         ASSERT_NE(row, table.end()) << k;
         if (c[1] == "solved") {
+            // Load to one decimal of a percent, as everywhere the plan is shown.
             std::string load = c[3];
             std::replace(load.begin(), load.end(), '.', ',');
-            while (load.back() == '0' || load.back() == ',') {
-                load.pop_back();
-            }
             EXPECT_THAT(*row, HasSubstr(" " + load + " %")) << k;
             EXPECT_THAT(*row, HasSubstr(k == 5 ? "рекомендуется" : "выполняет план"));
         } else {
