@@ -29,6 +29,7 @@ public:
 
 private:
     void clear(StringGrid* grid, const form::CellRange& range);
+    void cut(StringGrid* grid, const form::CellRange& range);
     void paste(StringGrid* grid, int col, int row, const QString& text);
 
     form::Form& model_;

@@ -11,6 +11,7 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QSpinBox>
+#include <QStatusBar>
 #include <QTabBar>
 #include <QTest>
 #include <QWindow>
@@ -62,18 +63,21 @@ TEST_F(WindowTest, MenuHoldsSaveOpenPlanSeparatorChartGuideExitAndAbout) {
     ASSERT_EQ(top.size(), 3);
     EXPECT_EQ(top[0]->text(), "&Меню");
     EXPECT_EQ(top[1]->text(), "&Правка");
-    EXPECT_EQ(top[2]->text(), "О &приложении");
+    EXPECT_EQ(top[2]->text(), "&О приложении");
     ASSERT_NE(top[0]->menu(), nullptr);
     const QList<QAction*> items = top[0]->menu()->actions();
-    ASSERT_EQ(items.size(), 8);
-    EXPECT_EQ(items[0]->text(), "&Сохранить");
+    ASSERT_EQ(items.size(), 11);
+    EXPECT_EQ(items[0]->text(), "Со&здать");
     EXPECT_EQ(items[1]->text(), "&Открыть");
-    EXPECT_EQ(items[2]->text(), "&План производства…");
-    EXPECT_TRUE(items[3]->isSeparator());
-    EXPECT_EQ(items[4]->text(), "&Диаграмма цикла…");
-    EXPECT_EQ(items[5]->text(), "&Руководство");
+    EXPECT_EQ(items[2]->text(), "&Недавние проекты");
+    EXPECT_EQ(items[3]->text(), "&Сохранить");
+    EXPECT_EQ(items[4]->text(), "Сохранить &как…");
+    EXPECT_EQ(items[5]->text(), "&План производства…");
     EXPECT_TRUE(items[6]->isSeparator());
-    EXPECT_EQ(items[7]->text(), "В&ыйти");
+    EXPECT_EQ(items[7]->text(), "&Диаграмма цикла…");
+    EXPECT_EQ(items[8]->text(), "&Руководство");
+    EXPECT_TRUE(items[9]->isSeparator());
+    EXPECT_EQ(items[10]->text(), "В&ыйти");
 }
 
 // Every caption of the layout, exactly.
@@ -269,7 +273,7 @@ TEST_F(WindowTest, ShrunkByTheWindowSystemSpringsBackToTheMinimumClientSize) {
     QCoreApplication::processEvents();
     EXPECT_EQ(pages()->size(), QSize(430, 420));
     EXPECT_EQ(window->width(), 430);
-    EXPECT_EQ(window->height() - pages()->y(), 420);
+    EXPECT_EQ(window->height() - pages()->y() - window->statusBar()->height(), 420);
     EXPECT_EQ(window->windowHandle()->width(), 430);
     EXPECT_EQ(find<QWidget>("Button2")->pos(), QPoint(340, 365));
 }
