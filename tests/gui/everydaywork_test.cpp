@@ -12,6 +12,9 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QStandardPaths>
 #include <QStatusBar>
@@ -467,6 +470,48 @@ TEST_F(EverydayTest, ADroppedFileThatIsNoProjectIsRefusedBeforeAnyQuestion) {
     QCoreApplication::sendEvent(window.get(), &dropped);
     EXPECT_EQ(dialogs.saveQuestions, 0);
     EXPECT_TRUE(dialogs.errors.empty());
+}
+
+}  // namespace
+
+namespace {
+
+// From the minimum size up, each page's buttons stand clear of its scrolled
+// area, scroll bars included.
+TEST_F(EverydayTest, NoButtonLiesOverTheScrolledArea) {
+    window->openProject(example("largest.ini"));
+    for (const QSize size : {QSize(430, 470), QSize(560, 520), QSize(713, 740), QSize(1000, 900)}) {
+        window->resize(size);
+        for (const char* name : {"TabSheet1", "TabSheet2", "TabSheet4"}) {
+            showPage(name);
+            QCoreApplication::processEvents();
+            auto* page = find<QWidget>(name);
+            auto* scroll = page->findChild<QScrollArea*>(QString(name) + "Scroll");
+            ASSERT_NE(scroll, nullptr) << name;
+            const QRect shown(scroll->viewport()->mapTo(page, QPoint()),
+                              scroll->viewport()->size());
+            std::vector<QRect> taken;
+            for (QWidget* bar : {static_cast<QWidget*>(scroll->horizontalScrollBar()),
+                                 static_cast<QWidget*>(scroll->verticalScrollBar())}) {
+                if (bar->isVisible()) {
+                    taken.push_back(QRect(bar->mapTo(page, QPoint()), bar->size()));
+                }
+            }
+            for (QWidget* child :
+                 scroll->widget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+                if (child->isVisible()) {
+                    taken.push_back(
+                        QRect(child->mapTo(page, QPoint()), child->size()).intersected(shown));
+                }
+            }
+            for (auto* button : page->findChildren<QPushButton*>(Qt::FindDirectChildrenOnly)) {
+                for (const QRect& other : taken) {
+                    EXPECT_FALSE(button->isVisible() && button->geometry().intersects(other))
+                        << name << " " << size.width() << "x" << size.height();
+                }
+            }
+        }
+    }
 }
 
 }  // namespace
