@@ -13,6 +13,7 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSpinBox>
@@ -512,6 +513,35 @@ TEST_F(EverydayTest, NoButtonLiesOverTheScrolledArea) {
             }
         }
     }
+}
+
+}  // namespace
+
+namespace {
+
+// Without a remembered place the window opens within the screen's available
+// area, however large the design size is there (a scale factor of 1,5 on a
+// 1280x900 screen leaves less than the design needs).
+TEST(WindowPlace, AFirstStartFitsTheScreen) {
+    QDir(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + "/kalmeno")
+        .removeRecursively();
+    FakeDialogs dialogs;
+    TForm1 window(&dialogs, ',');
+    window.restoreWindowPlace();
+    const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_LE(window.width(), available.width());
+    EXPECT_LE(window.height(), available.height());
+}
+
+TEST(WindowPlace, ARememberedPlaceOffEveryScreenComesBack) {
+    settings::setWindowPlace({QRect(9000, 9000, 500, 450), false});
+    FakeDialogs dialogs;
+    TForm1 window(&dialogs, ',');
+    window.restoreWindowPlace();
+    const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_TRUE(available.intersects(window.geometry()))
+        << window.geometry().x() << "," << window.geometry().y();
+    EXPECT_EQ(window.size(), QSize(500, 450));
 }
 
 }  // namespace
