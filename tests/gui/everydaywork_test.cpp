@@ -19,6 +19,7 @@
 #include <QSpinBox>
 #include <QStandardPaths>
 #include <QStatusBar>
+#include <QStatusTipEvent>
 #include <QTemporaryDir>
 #include <QUndoStack>
 #include <QUrl>
@@ -310,6 +311,10 @@ TEST_F(EverydayTest, TheStatusBarSaysHowTheCalculationEnded) {
     window->РасчитатьClick();
     EXPECT_TRUE(window->statusBar()->currentMessage().contains("найдено в итерации"));
     EXPECT_TRUE(window->statusBar()->currentMessage().contains(" мс)"));
+    // Passing over the menu leaves the message standing.
+    QStatusTipEvent tip{QString()};
+    QCoreApplication::sendEvent(window.get(), &tip);
+    EXPECT_TRUE(window->statusBar()->currentMessage().contains("найдено в итерации"));
 }
 
 // ---- Keys ----
