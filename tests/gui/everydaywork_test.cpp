@@ -29,6 +29,8 @@
 #include "app/inputhistory.h"
 #include "app/richedit.h"
 #include "app/settings.h"
+#include "reportdoc/odtpackage.h"
+#include "reportdoc/pageddocument.h"
 #include "tests/gui/windowfixture.h"
 
 namespace {
@@ -547,6 +549,52 @@ TEST(WindowPlace, ARememberedPlaceOffEveryScreenComesBack) {
     EXPECT_TRUE(available.intersects(window.geometry()))
         << window.geometry().x() << "," << window.geometry().y();
     EXPECT_EQ(window.size(), QSize(500, 450));
+}
+
+}  // namespace
+
+namespace {
+
+// ---- OpenDocument export ----
+
+report::Entry lineEntry(std::string text, report::Color color = report::clBlack) {
+    report::Entry entry;
+    entry.text = std::move(text);
+    entry.color = color;
+    return entry;
+}
+
+report::Entry tableEntry(report::Table table) {
+    report::Entry entry;
+    entry.kind = report::Entry::Kind::Table;
+    entry.table = std::move(table);
+    return entry;
+}
+
+// The package is stored, so its content can be read straight from the bytes.
+TEST(OdtExport, EveryTableCellHasABorderAndTextsKeepTheirSpacesAndColours) {
+    const QByteArray odt = reportdoc::odtBytes(
+        {lineEntry("a  b <c> & d"), lineEntry("Решение было не найдено", report::clRed),
+         tableEntry({{"", "Размер партии"}, {"Продукт 1", "1500"}})});
+    ASSERT_TRUE(odt.startsWith("PK\x03\x04"));
+    EXPECT_EQ(odt.mid(30, 8), "mimetype");
+    EXPECT_TRUE(odt.contains("application/vnd.oasis.opendocument.text"));
+    EXPECT_TRUE(odt.contains("<style:table-cell-properties fo:border=\"0.75pt solid #000000\""));
+    EXPECT_EQ(odt.count("<table:table-cell "), 4);
+    EXPECT_EQ(odt.count("<table:table-cell table:style-name=\"Cell\""), 4);
+    EXPECT_TRUE(odt.contains("a <text:s text:c=\"1\"/>b &lt;c&gt; &amp; d"));
+    EXPECT_TRUE(odt.contains("fo:color=\"#ff0000\""));
+    EXPECT_TRUE(odt.contains("<text:p text:style-name=\"Pff0000\">Решение было не найдено"));
+}
+
+TEST(OdtExport, TheArchiveCarriesTheCrcOfEachFile) {
+    const QByteArray zip = reportdoc::storedZip({{"check", QByteArray("123456789")}});
+    // Local header: the CRC-32 at offset 14, little-endian.
+    EXPECT_EQ(zip.mid(14, 4), QByteArray::fromHex("2639f4cb"));
+    EXPECT_EQ(zip.mid(30, 14), "check123456789") << "name, then the bytes as they are";
+    const QByteArray end = zip.right(22);
+    EXPECT_TRUE(end.startsWith("PK\x05\x06"));
+    EXPECT_EQ(end.mid(10, 2), QByteArray::fromHex("0100")) << "one file";
 }
 
 }  // namespace
