@@ -20,13 +20,17 @@
 #include <QStandardPaths>
 #include <QStatusBar>
 #include <QStatusTipEvent>
+#include <QStyle>
+#include <QStyleFactory>
 #include <QTemporaryDir>
 #include <QUndoStack>
 #include <QUrl>
+#include <cmath>
 #include <set>
 
 #include "app/filedialogs.h"
 #include "app/inputhistory.h"
+#include "app/obsidianstyle.h"
 #include "app/richedit.h"
 #include "app/settings.h"
 #include "reportdoc/odtpackage.h"
@@ -596,5 +600,62 @@ TEST(OdtExport, TheArchiveCarriesTheCrcOfEachFile) {
     EXPECT_TRUE(end.startsWith("PK\x05\x06"));
     EXPECT_EQ(end.mid(10, 2), QByteArray::fromHex("0100")) << "one file";
 }
+
+}  // namespace
+
+namespace {
+
+// ---- Contrast ----
+
+double luminance(const QColor& color) {
+    const auto channel = [](double c) {
+        return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(color.redF()) + 0.7152 * channel(color.greenF()) +
+           0.0722 * channel(color.blueF());
+}
+
+double contrast(const QColor& a, const QColor& b) {
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+struct ContrastCase {
+    const char* name;
+    QPalette::ColorRole front;
+    QPalette::ColorRole back;
+    double least;
+};
+
+void PrintTo(const ContrastCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class ContrastTest : public ::testing::TestWithParam<ContrastCase> {};
+
+// Texts reach 4,5:1 and the current cell's mark 3:1 against what they stand
+// on, in the window's dark style and in the default look.
+TEST_P(ContrastTest, ReachesTheLeastRatioInBothStyles) {
+    const ContrastCase& c = GetParam();
+    const QPalette dark = ObsidianStyle().standardPalette();
+    const QPalette light = defaultPalette();
+    for (const QPalette* palette : {&dark, &light}) {
+        const double ratio = contrast(palette->color(QPalette::Active, c.front),
+                                      palette->color(QPalette::Active, c.back));
+        EXPECT_GE(ratio, c.least) << (palette == &dark ? "dark" : "light");
+    }
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Roles, ContrastTest, ::testing::Values(
+    ContrastCase{"WindowText",      QPalette::WindowText,      QPalette::Window,        4.5},
+    ContrastCase{"Text",            QPalette::Text,            QPalette::Base,          4.5},
+    ContrastCase{"AlternateText",   QPalette::Text,            QPalette::AlternateBase, 4.5},
+    ContrastCase{"ButtonText",      QPalette::ButtonText,      QPalette::Button,        4.5},
+    ContrastCase{"HighlightedText", QPalette::HighlightedText, QPalette::Highlight,     4.5},
+    ContrastCase{"CurrentCellMark", QPalette::Highlight,       QPalette::Base,          3.0}),
+    [](const auto& info) { return std::string(info.param.name); });
+// clang-format on
 
 }  // namespace
