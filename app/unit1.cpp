@@ -220,6 +220,8 @@ void TForm1::FormCreate() {
     tableEditing_ = new TableEditing(
         model_, *history_, *dialogs_, [this] { refreshAll(); }, this);
     connect(history_, &InputHistory::unsavedChangesChanged, this, &TForm1::updateTitle);
+    // A new window holds a new project, whatever an earlier window had open.
+    filedialogs::setCurrentProject(QString());
     updateTitle();
     buildMenu();
     separatorStatus_ = named(new QLabel(this), "separatorStatus");
