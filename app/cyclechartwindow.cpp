@@ -22,6 +22,7 @@
 #include "app/dialogs.h"
 #include "app/filedialogs.h"
 #include "app/plantab.h"
+#include "app/russianerrors.h"
 #include "project/atomicfile.h"
 #include "results/cyclechart.h"
 #include "results/planchart.h"
@@ -295,11 +296,11 @@ void CycleChartWindow::save() {
     QString selectedFilter;
     const QString chosen = dialogs_->saveFileName(
         this, kPngFilter + QStringLiteral(";;") + kSvgFilter + QStringLiteral(";;") + kCsvFilter,
-        &selectedFilter, filedialogs::lastFolder());
+        &selectedFilter, filedialogs::proposedName(filedialogs::kChartDialog, "png"));
     if (chosen.isEmpty()) {
         return;
     }
-    filedialogs::rememberFolderOf(chosen);
+    filedialogs::rememberFolderOf(chosen, filedialogs::kChartDialog);
     const QString suffix = suffixFor(chosen, selectedFilter);
     const QString path = QFileInfo(chosen).suffix().toLower() == suffix
                              ? chosen
@@ -344,7 +345,7 @@ QString CycleChartWindow::writeFile(const QString& path, const QString& suffix) 
         project::writeFileAtomically(QFile::encodeName(path).toStdString(),
                                      std::string_view(bytes.constData(), bytes.size()));
     } catch (const project::SaveError& error) {
-        return failure(QString::fromStdString(error.reason()));
+        return failure(russianerrors::reasonText(error.reason()));
     }
     return QString();
 }

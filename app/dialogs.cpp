@@ -68,3 +68,11 @@ UnsavedChoice QtDialogs::askSaveChanges(QWidget* parent) {
             return UnsavedChoice::Cancel;
     }
 }
+
+bool QtDialogs::offer(QWidget* parent, const QString& text, const QString& action) {
+    QMessageBox box(QMessageBox::Critical, kTitle, text, QMessageBox::NoButton, parent);
+    QPushButton* take = box.addButton(action, QMessageBox::AcceptRole);
+    box.setDefaultButton(box.addButton(QStringLiteral("Закрыть"), QMessageBox::RejectRole));
+    box.exec();
+    return box.clickedButton() == take;
+}

@@ -32,6 +32,13 @@ public:
     virtual bool choosePrinter(QWidget* parent, QPrinter* printer) = 0;
     // Asked before edits not saved would be thrown away.
     virtual UnsavedChoice askSaveChanges(QWidget* parent) = 0;
+    // An error box that offers a remedy: true when the user took it by the
+    // button `action`. Without a box of its own, the remedy is declined.
+    virtual bool offer(QWidget* parent, const QString& text, const QString& action) {
+        error(parent, text);
+        (void)action;
+        return false;
+    }
 };
 
 // The real dialogs.
@@ -46,4 +53,5 @@ public:
     bool askReplace(QWidget* parent, const QString& path) override;
     bool choosePrinter(QWidget* parent, QPrinter* printer) override;
     UnsavedChoice askSaveChanges(QWidget* parent) override;
+    bool offer(QWidget* parent, const QString& text, const QString& action) override;
 };

@@ -21,7 +21,10 @@ QString DropOpen::projectFileOf(const QMimeData* mime) {
         return {};
     }
     const QUrl url = mime->urls().front();
-    if (!url.isLocalFile() || !QFileInfo(url.toLocalFile()).isFile()) {
+    const QFileInfo file(url.toLocalFile());
+    // Anything else is refused at once, before the unsaved-changes question.
+    if (!url.isLocalFile() || !file.isFile() ||
+        file.suffix().compare(QStringLiteral("ini"), Qt::CaseInsensitive) != 0) {
         return {};
     }
     return url.toLocalFile();

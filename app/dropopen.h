@@ -17,7 +17,8 @@ class DropOpen : public QObject {
 public:
     DropOpen(QWidget* window, std::function<void(const QString&)> open);
 
-    // The one local file a drag carries; empty for anything else.
+    // The one local project file (*.ini) a drag carries; empty for anything
+    // else.
     static QString projectFileOf(const QMimeData* mime);
 
 protected:

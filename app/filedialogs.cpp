@@ -1,16 +1,18 @@
 #include "app/filedialogs.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 #include "app/dialogs.h"
+#include "app/settings.h"
 
 namespace filedialogs {
 
 namespace {
 
-QString& sessionFolder() {
-    static QString folder;
-    return folder;
+QString& currentProject() {
+    static QString file;
+    return file;
 }
 
 }  // namespace
@@ -19,18 +21,31 @@ QString projectFilter() {
     return QString::fromUtf8("Проекты Kalmeno (*.ini);;Все файлы (*)");
 }
 
-QString lastFolder() {
-    return sessionFolder();
+QString lastFolder(const QString& dialog) {
+    return settings::lastFolder(dialog);
 }
 
-void rememberFolderOf(const QString& file) {
+void rememberFolderOf(const QString& file, const QString& dialog) {
     if (!file.isEmpty()) {
-        sessionFolder() = QFileInfo(file).absolutePath();
+        settings::setLastFolder(dialog, QFileInfo(file).absolutePath());
     }
 }
 
 QString saveStart(const QString& currentProject) {
     return currentProject.isEmpty() ? lastFolder() : currentProject;
+}
+
+void setCurrentProject(const QString& file) {
+    currentProject() = file;
+}
+
+QString proposedName(const QString& dialog, const QString& suffix) {
+    if (currentProject().isEmpty()) {
+        return lastFolder(dialog);
+    }
+    const QFileInfo project(currentProject());
+    return QDir(project.absolutePath())
+        .filePath(project.completeBaseName() + QLatin1Char('.') + suffix);
 }
 
 bool mayWrite(QWidget* parent, Dialogs& dialogs, const QString& path) {

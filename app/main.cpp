@@ -103,17 +103,6 @@ void installToolkitTranslation(QApplication& app, QTranslator& translator) {
     }
 }
 
-// `kalmeno FILE.ini`, as desktop entries and file managers start it: the
-// first argument that is no option names the project to open.
-QString projectArgument(const QStringList& args) {
-    for (const QString& arg : args.mid(1)) {
-        if (!arg.startsWith('-')) {
-            return arg;
-        }
-    }
-    return {};
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -136,10 +125,24 @@ int main(int argc, char** argv) {
     if (QApplication::arguments().contains(kCheckCaptionsFlag)) {
         return checkCaptions(QApplication::arguments());
     }
+    const WindowOptions options = readWindowOptions(argc, argv);
+    if (!options.error.empty()) {
+        std::fprintf(stderr, "kalmeno: %s\n", options.error.c_str());
+        return 2;
+    }
     TForm1 form1(&dialogs);
+    if (options.decimalSeparator) {
+        form1.chooseDecimalSeparator(*options.decimalSeparator == ','
+                                         ? settings::SeparatorChoice::Comma
+                                         : settings::SeparatorChoice::Point,
+                                     false);
+    } else {
+        form1.chooseDecimalSeparator(settings::separatorChoice(), false);
+    }
+    form1.restoreWindowPlace();
     form1.show();
     // Opened once the window is up, so that an error box stands over it.
-    const QString project = projectArgument(QApplication::arguments());
+    const QString project = QString::fromLocal8Bit(options.project);
     if (!project.isEmpty()) {
         QTimer::singleShot(0, &form1, [&form1, project] { form1.openProject(project); });
     }

@@ -5,6 +5,7 @@
 #include <QPainterPath>
 #include <QStyleFactory>
 #include <QStyleOption>
+#include <memory>
 
 #include "app/dialogs.h"
 
@@ -153,9 +154,20 @@ void ObsidianStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* 
     painter->restore();
 }
 
+QPalette defaultPalette() {
+    const std::unique_ptr<QStyle> fusion(QStyleFactory::create(QStringLiteral("Fusion")));
+    QPalette palette = fusion->standardPalette();
+    for (const auto group : {QPalette::Active, QPalette::Inactive}) {
+        palette.setColor(group, QPalette::Highlight, QColor(0x1f, 0x6f, 0xb2));
+        palette.setColor(group, QPalette::HighlightedText, Qt::white);
+    }
+    return palette;
+}
+
 bool applyVisualStyle(const QString& name, Dialogs& dialogs) {
     if (name.compare(QStringLiteral("Obsidian"), Qt::CaseInsensitive) != 0) {
         dialogs.error(nullptr, QStringLiteral("Style '%1' not found").arg(name));
+        QApplication::setPalette(defaultPalette());
         return false;
     }
     auto* style = new ObsidianStyle;

@@ -22,6 +22,10 @@ public:
                        const QWidget* widget = nullptr) const override;
 };
 
+// The default look's palette (Fusion's) with a selection dark enough for
+// white text to read on it (Fusion's own reaches 3,7:1 only).
+QPalette defaultPalette();
+
 // Applies the visual style of that name to the application. An unknown name
 // shows "Style 'NAME' not found" in the error box and keeps the current look.
 bool applyVisualStyle(const QString& name, Dialogs& dialogs);

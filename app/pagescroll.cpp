@@ -18,7 +18,8 @@ QSize extentOf(const QWidget* content) {
 
 }  // namespace
 
-PageScroll::PageScroll(QWidget* page, const std::vector<QWidget*>& floating) : QScrollArea(page) {
+PageScroll::PageScroll(QWidget* page, const std::vector<QWidget*>& floating)
+    : QScrollArea(page), page_(page), floating_(floating) {
     setObjectName(page->objectName() + QStringLiteral("Scroll"));
     setFrameShape(QFrame::NoFrame);
     auto* content = new QWidget;
@@ -35,14 +36,40 @@ PageScroll::PageScroll(QWidget* page, const std::vector<QWidget*>& floating) : Q
     content->setMinimumSize(extentOf(content));
     setWidget(content);
     setWidgetResizable(true);
-    auto* layout = new QVBoxLayout(page);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(this);
+    layout_ = new QVBoxLayout(page);
+    layout_->setContentsMargins(0, 0, 0, 0);
+    layout_->addWidget(this);
+    page->installEventFilter(this);
     for (QWidget* button : floating) {
         button->raise();
+        button->installEventFilter(this);
     }
     connect(qApp, &QApplication::focusChanged, this,
             [this](QWidget*, QWidget* now) { keepVisible(now); });
+}
+
+bool PageScroll::eventFilter(QObject* watched, QEvent* event) {
+    const QEvent::Type type = event->type();
+    if (type == QEvent::Resize || type == QEvent::Move || type == QEvent::Show ||
+        type == QEvent::Hide) {
+        keepButtonsClear();
+    }
+    return QScrollArea::eventFilter(watched, event);
+}
+
+void PageScroll::keepButtonsClear() {
+    const QSize extent = content()->minimumSize();
+    const bool scrolls = page_->width() < extent.width() || page_->height() < extent.height();
+    int top = page_->height();
+    for (const QWidget* button : floating_) {
+        if (!button->isHidden()) {
+            top = std::min(top, button->y());
+        }
+    }
+    const int bottom = scrolls ? std::max(0, page_->height() - top + 2) : 0;
+    if (layout_->contentsMargins().bottom() != bottom) {
+        layout_->setContentsMargins(0, 0, 0, bottom);
+    }
 }
 
 // Also where the focus moves by a click or by the program, not only by Tab.

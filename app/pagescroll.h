@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QScrollArea>
+#include <QVBoxLayout>
 #include <vector>
 
 // A page whose widgets scroll when the window is smaller than the design, so
@@ -16,6 +17,16 @@ public:
 
     QWidget* content() const { return widget(); }
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void keepVisible(QWidget* focused);
+    // While the page scrolls, the scrolled area ends above the buttons, so
+    // that none of them lies over a scroll bar or a scrolled widget.
+    void keepButtonsClear();
+
+    QWidget* page_;
+    std::vector<QWidget*> floating_;
+    QVBoxLayout* layout_ = nullptr;
 };

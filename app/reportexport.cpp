@@ -6,6 +6,7 @@
 
 #include <new>
 
+#include "app/russianerrors.h"
 #include "project/atomicfile.h"
 #include "report/writers.h"
 #include "reportdoc/pageddocument.h"
@@ -90,7 +91,7 @@ QString writeReport(const std::vector<report::Entry>& entries, const QString& pa
     try {
         content = contentOf(entries, format);
     } catch (const std::bad_alloc&) {
-        return failure(path, QStringLiteral("Out of memory"));
+        return failure(path, QStringLiteral("недостаточно памяти"));
     }
     if (content.isEmpty()) {
         return failure(path, QString::fromUtf8("документ не удалось преобразовать"));
@@ -99,7 +100,7 @@ QString writeReport(const std::vector<report::Entry>& entries, const QString& pa
         project::writeFileAtomically(QFile::encodeName(path).toStdString(),
                                      std::string_view(content.constData(), content.size()));
     } catch (const project::SaveError& error) {
-        return failure(path, QString::fromStdString(error.reason()));
+        return failure(path, russianerrors::reasonText(error.reason()));
     }
     return {};
 }

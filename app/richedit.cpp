@@ -12,6 +12,7 @@
 #include <QTextFrame>
 #include <QTextTable>
 #include <QTimer>
+#include <QWheelEvent>
 #include <algorithm>
 #include <memory>
 #include <utility>
@@ -228,7 +229,8 @@ RichEdit::RichEdit(QWidget* parent) : QTextEdit(parent), writer_(document()) {
     setAcceptDrops(false);
     viewport()->setAcceptDrops(false);
     connect(document(), &QTextDocument::contentsChange, this, &RichEdit::onContentsChange);
-    lineHeight_ = QFontMetricsF(lineFormat(report::clBlack).font()).lineSpacing();
+    normalLineHeight_ = QFontMetricsF(lineFormat(report::clBlack).font()).lineSpacing();
+    lineHeight_ = normalLineHeight_;
 }
 
 void RichEdit::AddColoredLine(std::string_view text, report::Color color) {
@@ -261,7 +263,7 @@ void RichEdit::cutReport() {
 
 void RichEdit::writeLine(std::string_view text, report::Color color) {
     const QScopedValueRollback<bool> own(writing_, true);
-    const QTextCharFormat& format = lineFormat(color);
+    const QTextCharFormat format = zoomed(lineFormat(color));
     // The same place as QTextCursor::End, without laying out each new block
     // while the report is still being written.
     writer_.setPosition(document()->characterCount() - 1);
@@ -369,6 +371,9 @@ void RichEdit::openReportBlock() {
     reportStart_ = QTextCursor(document());
     reportStart_.setPosition(document()->characterCount() - 1);
     reportStart_.setKeepPositionOnInsert(true);
+    // Off while the report is written: the pane's undo keeps what the user
+    // typed, never what a calculation wrote.
+    document()->setUndoRedoEnabled(false);
     writer_.beginEditBlock();
     QTimer::singleShot(0, this, &RichEdit::endReport);
 }
@@ -402,6 +407,7 @@ void RichEdit::closeReportBlock() const {
     reportBlockOpen_ = false;
     const QScopedValueRollback<bool> own(writing_, true);
     writer_.endEditBlock();
+    document()->setUndoRedoEnabled(true);
 }
 
 // Only what the user typed or pasted is scanned, and only around the change:
@@ -517,12 +523,13 @@ void RichEdit::saveReport() {
     }
     endReport();
     QString selectedFilter;
-    const QString chosen = dialogs_->saveFileName(this, reportexport::fileFilter(), &selectedFilter,
-                                                  filedialogs::lastFolder());
+    const QString chosen =
+        dialogs_->saveFileName(this, reportexport::fileFilter(), &selectedFilter,
+                               filedialogs::proposedName(filedialogs::kReportDialog, "rtf"));
     if (chosen.isEmpty()) {
         return;
     }
-    filedialogs::rememberFolderOf(chosen);
+    filedialogs::rememberFolderOf(chosen, filedialogs::kReportDialog);
     const reportexport::Format format = reportexport::formatFor(chosen, selectedFilter);
     const QString path = reportexport::withSuffix(chosen, format);
     if (!filedialogs::mayWrite(this, *dialogs_, path)) {
@@ -543,4 +550,90 @@ void RichEdit::printReport() {
     if (dialogs_->choosePrinter(this, &printer)) {
         reportexport::printReport(entries(), &printer);
     }
+}
+
+// ---- Find and zoom ----
+
+int RichEdit::markMatches(const QString& text) {
+    closeReportBlock();
+    QList<ExtraSelection> marks;
+    if (!text.isEmpty()) {
+        QTextCharFormat mark;
+        mark.setBackground(QColor(255, 230, 0));
+        mark.setForeground(Qt::black);
+        for (QTextCursor found = document()->find(text); !found.isNull();
+             found = document()->find(text, found)) {
+            marks.append({found, mark});
+        }
+    }
+    setExtraSelections(marks);
+    return static_cast<int>(marks.size());
+}
+
+bool RichEdit::findMatch(const QString& text, bool backward) {
+    closeReportBlock();
+    if (text.isEmpty()) {
+        return false;
+    }
+    const QTextDocument::FindFlags flags =
+        backward ? QTextDocument::FindBackward : QTextDocument::FindFlags();
+    QTextCursor found = document()->find(text, textCursor(), flags);
+    if (found.isNull()) {
+        QTextCursor wrap(document());
+        wrap.movePosition(backward ? QTextCursor::End : QTextCursor::Start);
+        found = document()->find(text, wrap, flags);
+    }
+    if (found.isNull()) {
+        return false;
+    }
+    setTextCursor(found);
+    ensureCursorVisible();
+    return true;
+}
+
+void RichEdit::zoomBy(int steps) {
+    setZoom(zoom_ + steps * 10);
+}
+
+void RichEdit::resetZoom() {
+    setZoom(100);
+}
+
+// Every character takes the zoomed size: the report is written in one size,
+// and what the user typed follows it. No edit of the user's, so not undone.
+void RichEdit::setZoom(int percent) {
+    percent = std::clamp(percent, kMinZoom, kMaxZoom);
+    if (percent == zoom_) {
+        return;
+    }
+    closeReportBlock();
+    zoom_ = percent;
+    lineHeight_ = normalLineHeight_ * zoom_ / 100;
+    const QScopedValueRollback<bool> own(writing_, true);
+    const bool undo = document()->isUndoRedoEnabled();
+    document()->setUndoRedoEnabled(false);
+    QTextCursor all(document());
+    all.select(QTextCursor::Document);
+    QTextCharFormat size;
+    size.setFontPointSize(zoomed(lineFormat(report::clBlack)).fontPointSize());
+    all.mergeCharFormat(size);
+    document()->setUndoRedoEnabled(undo);
+}
+
+QTextCharFormat RichEdit::zoomed(const QTextCharFormat& format) const {
+    if (zoom_ == 100) {
+        return format;
+    }
+    QTextCharFormat scaled = format;
+    scaled.setFontPointSize(format.fontPointSize() * zoom_ / 100);
+    return scaled;
+}
+
+void RichEdit::wheelEvent(QWheelEvent* event) {
+    if (event->modifiers() & Qt::ControlModifier) {
+        zoomBy(event->angleDelta().y() > 0 ? 1 : event->angleDelta().y() < 0 ? -1 : 0);
+        event->accept();
+        return;
+    }
+    QTextEdit::wheelEvent(event);
 }

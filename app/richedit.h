@@ -14,7 +14,8 @@ class QTextTable;
 
 // The report pane: a rich-text edit the Calculate command writes into. Lines
 // are appended at the end in their colour; tables replace the "#table#"
-// placeholders. The user may edit the pane freely.
+// placeholders. The user may edit the pane freely; what a report writes is
+// no edit of the user's, so the pane's undo never takes it back.
 //
 // Everything written while the program keeps control (one Calculate) forms
 // one edit block: the first write opens it and it is closed as soon as
@@ -58,6 +59,21 @@ public:
     static constexpr const char* kReportCutLine =
         "Отчет не помещается в поле: очистите поле и выполните расчет снова";
 
+    // Marks every occurrence of `text` in the report (case ignored) and
+    // returns how many there are; an empty text clears the marks.
+    int markMatches(const QString& text);
+    // Selects the next (or previous) occurrence after the caret, wrapping
+    // round at the end; false when there is none.
+    bool findMatch(const QString& text, bool backward);
+
+    // The report's text size in percent of its normal size; Ctrl+wheel,
+    // zoomBy and resetZoom change it.
+    int zoom() const { return zoom_; }
+    void zoomBy(int steps);
+    void resetZoom();
+    static constexpr int kMinZoom = 50;
+    static constexpr int kMaxZoom = 300;
+
     // "Диаграмма цикла…" in the context menu: `open` shows the chart window,
     // `whyNot` says why there is nothing to show (empty when there is).
     void setChartCommand(std::function<void()> open, std::function<QString()> whyNot);
@@ -77,10 +93,13 @@ protected:
     // The user's edits never join a report's edit block, so that the
     // placeholder scan sees each of them on its own.
     void keyPressEvent(QKeyEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
     void inputMethodEvent(QInputMethodEvent* event) override;
     void insertFromMimeData(const QMimeData* source) override;
 
 private:
+    void setZoom(int percent);
+    QTextCharFormat zoomed(const QTextCharFormat& format) const;
     void addChartAction(QMenu* menu);
     void openReportBlock();
     void closeReportBlock() const;
@@ -122,4 +141,7 @@ private:
     bool reportStartedEmpty_ = false;
     bool reportCut_ = false;
     bool narrowToFit_ = false;
+    int zoom_ = 100;
+    // The line height of the normal size, scaled by the zoom for lineHeight_.
+    qreal normalLineHeight_ = 0;
 };

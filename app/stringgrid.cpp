@@ -411,6 +411,12 @@ bool StringGrid::handleBlockKey(QKeyEvent* event) {
         copySelection();
         return true;
     }
+    if (event->matches(QKeySequence::Cut)) {
+        if (selectedRange(range)) {
+            emit cutRequested(range);
+        }
+        return true;
+    }
     if (event->matches(QKeySequence::Paste)) {
         if (selectedRange(range)) {
             emit pasteRequested(range.left, range.top, QGuiApplication::clipboard()->text());

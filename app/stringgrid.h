@@ -64,6 +64,12 @@ signals:
     void clearRequested(const form::CellRange& range);
     // Ctrl+V: the clipboard's text, to be pasted from (col, row).
     void pasteRequested(int col, int row, const QString& text);
+    // Ctrl+X on selected cells.
+    void cutRequested(const form::CellRange& range);
+
+public:
+    // Puts the selected cells on the clipboard as tab-separated text.
+    void copySelection() const;
 
 protected:
     QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
@@ -80,7 +86,6 @@ private:
     // Spreadsheet keys on selected cells; true when `event` was one.
     bool handleBlockKey(QKeyEvent* event);
     void moveAfterEdit(QAbstractItemDelegate::EndEditHint hint);
-    void copySelection() const;
     QModelIndex stepEditable(const QModelIndex& from, bool forward) const;
     int dropRowAt(int y) const;
     void applyColors();

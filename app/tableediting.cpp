@@ -1,5 +1,6 @@
 #include "app/tableediting.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "app/dialogs.h"
@@ -21,10 +22,12 @@ void TableEditing::attach(StringGrid* grid, std::function<void()> toModel) {
         if (toModel) {
             toModel();
         }
-        history_.record(QStringLiteral("Правка ячейки"));
+        history_.record(QStringLiteral("правка ячейки"));
     });
     connect(grid, &StringGrid::clearRequested, this,
             [this, grid, toModel](const form::CellRange& range) { clear(grid, range, toModel); });
+    connect(grid, &StringGrid::cutRequested, this,
+            [this, grid, toModel](const form::CellRange& range) { cut(grid, range, toModel); });
     connect(grid, &StringGrid::pasteRequested, this,
             [this, grid, toModel](int col, int row, const QString& text) {
                 paste(grid, col, row, text, toModel);
@@ -38,7 +41,19 @@ void TableEditing::clear(StringGrid* grid, const form::CellRange& range,
     if (toModel) {
         toModel();
     }
-    history_.record(QStringLiteral("Очистка ячеек"));
+    history_.record(QStringLiteral("очистка ячеек"));
+}
+
+// The cells go to the clipboard, then are emptied in one step.
+void TableEditing::cut(StringGrid* grid, const form::CellRange& range,
+                       const std::function<void()>& toModel) {
+    grid->copySelection();
+    form::clearBlock(grid->gridModel()->grid(), range);
+    grid->reload();
+    if (toModel) {
+        toModel();
+    }
+    history_.record(QStringLiteral("вырезание ячеек"));
 }
 
 void TableEditing::paste(StringGrid* grid, int col, int row, const QString& text,
@@ -53,7 +68,12 @@ void TableEditing::paste(StringGrid* grid, int col, int row, const QString& text
     }
     refreshAll_();
     grid->setCurrentIndex(grid->model()->index(row, col));
-    history_.record(QStringLiteral("Вставка"));
+    const auto block = form::parseBlock(text.toStdString());
+    std::size_t columns = 0;
+    for (const auto& line : block) {
+        columns = std::max(columns, line.size());
+    }
+    history_.record(QStringLiteral("вставка %1×%2").arg(block.size()).arg(columns));
     const QString leftOut = leftOutMessage(outcome);
     if (!leftOut.isEmpty()) {
         dialogs_.message(window_, leftOut);

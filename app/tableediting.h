@@ -32,6 +32,7 @@ public:
 private:
     void clear(StringGrid* grid, const form::CellRange& range,
                const std::function<void()>& toModel);
+    void cut(StringGrid* grid, const form::CellRange& range, const std::function<void()>& toModel);
     void paste(StringGrid* grid, int col, int row, const QString& text,
                const std::function<void()>& toModel);
 

@@ -1,10 +1,13 @@
 #include "app/unit1.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QDir>
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QFile>
 #include <QFileInfo>
@@ -15,10 +18,13 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QResizeEvent>
+#include <QScreen>
 #include <QShortcut>
 #include <QSignalBlocker>
 #include <QSpinBox>
+#include <QStatusBar>
 #include <QTabWidget>
+#include <QTimer>
 #include <QUndoStack>
 #include <algorithm>
 #include <exception>
@@ -37,11 +43,15 @@
 #include "app/inputhistory.h"
 #include "app/pagescroll.h"
 #include "app/plandialog.h"
+#include "app/recentmenu.h"
+#include "app/reportfind.h"
 #include "app/richedit.h"
+#include "app/russianerrors.h"
 #include "app/scrollbox.h"
 #include "app/stringgrid.h"
 #include "app/studywindow.h"
 #include "app/tableediting.h"
+#include "app/undokeys.h"
 #include "calc/calculate.h"
 #include "form/faultycell.h"
 #include "form/pagechecks.h"
@@ -59,6 +69,35 @@ constexpr int kMinClientWidth = 430;
 constexpr int kMinClientHeight = 420;
 // The top of the first heating or cooling row.
 constexpr int kFirstRowTop = 40;
+
+// The ratio a new project starts with, in the separator's writing.
+std::string defaultRatio(char decimalSeparator) {
+    return std::string("0") + decimalSeparator + "5";
+}
+
+settings::SeparatorChoice choiceFor(char decimalSeparator) {
+    if (decimalSeparator == userlocale::userDecimalSeparator()) {
+        return settings::SeparatorChoice::System;
+    }
+    return decimalSeparator == ',' ? settings::SeparatorChoice::Comma
+                                   : settings::SeparatorChoice::Point;
+}
+
+const char* separatorName(char decimalSeparator) {
+    return decimalSeparator == ',' ? "запятая" : "точка";
+}
+
+// "Отменить: вставка 3×2", greyed while there is nothing to undo.
+void nameHistoryItem(QAction* item, const QString& verb, QUndoStack* stack, bool redo) {
+    const auto update = [item, verb, stack, redo] {
+        const QString step = redo ? stack->redoText() : stack->undoText();
+        item->setText(step.isEmpty() ? verb : verb + QStringLiteral(": ") + step);
+        item->setEnabled(redo ? stack->canRedo() : stack->canUndo());
+    };
+    QObject::connect(stack, &QUndoStack::indexChanged, item, update);
+    QObject::connect(stack, &QUndoStack::cleanChanged, item, update);
+    update();
+}
 
 // Count changes typed digit by digit merge into one step per count.
 enum CountStep { kApparatusCountStep = 1, kTankCountStep, kProductCountStep };
@@ -131,9 +170,9 @@ std::string localPath(const QString& fileName) {
 
 // The error's own text, and below it what to do when the project was
 // written with the other decimal separator.
-QString withSeparatorHint(const char* error, char decimalSeparator) {
-    QString text = QString::fromUtf8(error);
-    if (const auto hint = numbers::separatorHint(error, decimalSeparator)) {
+QString withSeparatorHint(const std::exception& error, char decimalSeparator) {
+    QString text = russianerrors::messageOf(error);
+    if (const auto hint = numbers::separatorHint(error.what(), decimalSeparator)) {
         text += QLatin1Char('\n') + QString::fromStdString(*hint);
     }
     return text;
@@ -159,6 +198,7 @@ TForm1::TForm1(Dialogs* dialogs, char decimalSeparator, QWidget* parent)
       ownDialogs_(dialogs ? nullptr : std::make_unique<QtDialogs>()),
       dialogs_(dialogs ? dialogs : ownDialogs_.get()),
       decimalSeparator_(decimalSeparator),
+      separatorChoice_(choiceFor(decimalSeparator)),
       model_(decimalSeparator) {
     FormCreate();
 }
@@ -182,8 +222,13 @@ void TForm1::FormCreate() {
     tableEditing_ = new TableEditing(
         model_, *history_, *dialogs_, [this] { refreshAll(); }, this);
     connect(history_, &InputHistory::unsavedChangesChanged, this, &TForm1::updateTitle);
+    // A new window holds a new project, whatever an earlier window had open.
+    filedialogs::setCurrentProject(QString());
     updateTitle();
     buildMenu();
+    separatorStatus_ = named(new QLabel(this), "separatorStatus");
+    statusBar()->addPermanentWidget(separatorStatus_);
+    updateSeparatorStatus();
     PageControl1 = named(new QTabWidget(this), "PageControl1");
     PageControl1->setUsesScrollButtons(true);
     PageControl1->setElideMode(Qt::ElideNone);
@@ -197,6 +242,7 @@ void TForm1::FormCreate() {
     connectCounts();
     installInputHelp(this);
     new GridFocus(grids_, this);
+    new UndoKeys(this);
     // A dropped project file opens as "Открыть" opens it after its dialog.
     new DropOpen(this, [this](const QString& file) { openProject(file); });
     refreshAll();
@@ -207,7 +253,8 @@ void TForm1::FormCreate() {
     connect(escape, &QShortcut::activated, this, &TForm1::escapePressed);
     connect(qApp, &QApplication::focusChanged, this,
             [this](QWidget*, QWidget* now) { keepFocusVisible(now); });
-    resize(kClientWidth, kClientHeight + menuBar()->sizeHint().height());
+    resize(kClientWidth,
+           kClientHeight + menuBar()->sizeHint().height() + statusBar()->sizeHint().height());
     // The page control gets its size only when the window is shown; until
     // then the buttons stand where the design size puts them.
     placeForClientSize(kClientWidth, kClientHeight);
@@ -218,10 +265,7 @@ void TForm1::FormCreate() {
 void TForm1::buildMenu() {
     MainMenu1 = named(menuBar(), "MainMenu1");
     N1 = named(MainMenu1->addMenu(QStringLiteral("&Меню")), "N1");
-    N3 = N1->addAction(QStringLiteral("&Сохранить"), this, &TForm1::N3Click);
-    N3->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
-    N4 = N1->addAction(QStringLiteral("&Открыть"), this, &TForm1::N4Click);
-    N4->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+    buildFileItems();
     planAction_ =
         N1->addAction(QStringLiteral("&План производства…"), this, [this] { editPlan(); });
     planAction_->setObjectName(QStringLiteral("planAction"));
@@ -232,12 +276,28 @@ void TForm1::buildMenu() {
     N6 = N1->addAction(QStringLiteral("В&ыйти"), this, &TForm1::N6Click);
     N6->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
     buildEditMenu();
-    N2 = MainMenu1->addAction(QStringLiteral("О &приложении"), this, &TForm1::N2Click);
+    N2 = MainMenu1->addAction(QStringLiteral("&О приложении"), this, &TForm1::N2Click);
     N2->setObjectName(QStringLiteral("N2"));
     N3->setObjectName(QStringLiteral("N3"));
     N4->setObjectName(QStringLiteral("N4"));
     N5->setObjectName(QStringLiteral("N5"));
     N6->setObjectName(QStringLiteral("N6"));
+}
+
+void TForm1::buildFileItems() {
+    newItem_ = N1->addAction(QStringLiteral("Со&здать"), this, &TForm1::newProject);
+    newItem_->setObjectName(QStringLiteral("newItem"));
+    newItem_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
+    N4 = N1->addAction(QStringLiteral("&Открыть"), this, &TForm1::N4Click);
+    N4->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+    QMenu* recent = N1->addMenu(QStringLiteral("&Недавние проекты"));
+    recent->setObjectName(QStringLiteral("recentMenu"));
+    new RecentMenu(recent, this, *dialogs_, [this](const QString& file) { openProject(file); });
+    N3 = N1->addAction(QStringLiteral("&Сохранить"), this, &TForm1::N3Click);
+    N3->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    saveAsItem_ = N1->addAction(QStringLiteral("Сохранить &как…"), this, &TForm1::saveAs);
+    saveAsItem_->setObjectName(QStringLiteral("saveAsItem"));
+    saveAsItem_->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
 }
 
 void TForm1::buildEditMenu() {
@@ -248,6 +308,7 @@ void TForm1::buildEditMenu() {
     });
     undoAction_->setObjectName(QStringLiteral("UndoAction"));
     undoAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+    nameHistoryItem(undoAction_, QStringLiteral("&Отменить"), history_->stack(), false);
     redoAction_ = editMenu_->addAction(QStringLiteral("&Повторить"), this, [this] {
         finishEditing();
         history_->redo();
@@ -255,6 +316,60 @@ void TForm1::buildEditMenu() {
     redoAction_->setObjectName(QStringLiteral("RedoAction"));
     redoAction_->setShortcuts(
         {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
+    nameHistoryItem(redoAction_, QStringLiteral("&Повторить"), history_->stack(), true);
+    editMenu_->addSeparator();
+    buildSeparatorMenu();
+}
+
+void TForm1::buildSeparatorMenu() {
+    QMenu* menu = editMenu_->addMenu(QStringLiteral("&Десятичный разделитель"));
+    menu->setObjectName(QStringLiteral("separatorMenu"));
+    auto* group = new QActionGroup(menu);
+    const QString texts[] = {QStringLiteral("&Как в системе"), QStringLiteral("&Запятая"),
+                             QStringLiteral("&Точка")};
+    for (int i = 0; i < 3; ++i) {
+        const auto choice = static_cast<settings::SeparatorChoice>(i);
+        separatorItems_[i] = menu->addAction(
+            texts[i], this, [this, choice] { chooseDecimalSeparator(choice, true); });
+        separatorItems_[i]->setCheckable(true);
+        group->addAction(separatorItems_[i]);
+    }
+    separatorItems_[static_cast<int>(separatorChoice_)]->setChecked(true);
+}
+
+void TForm1::chooseDecimalSeparator(settings::SeparatorChoice choice, bool keep) {
+    finishEditing();
+    const char before = decimalSeparator_;
+    separatorChoice_ = choice;
+    decimalSeparator_ = settings::separatorOf(choice, systemDecimalSeparator());
+    separatorItems_[static_cast<int>(choice)]->setChecked(true);
+    if (keep) {
+        settings::setSeparatorChoice(choice);
+    }
+    // The ratio is no project input: the start value follows the separator.
+    if (model_.EditRatioV_H == defaultRatio(before)) {
+        model_.EditRatioV_H = defaultRatio(decimalSeparator_);
+        refreshAll();
+    }
+    // The chart window writes its numbers with the separator it was made with.
+    if (chartWindow_ != nullptr && before != decimalSeparator_) {
+        const bool shown = chartWindow_->isVisible();
+        delete chartWindow_;
+        chartWindow_ = nullptr;
+        if (shown) {
+            openCycleChart();
+        }
+    }
+    updateSeparatorStatus();
+}
+
+void TForm1::updateSeparatorStatus() {
+    QString text = QStringLiteral("Десятичный разделитель: %1")
+                       .arg(QString::fromUtf8(separatorName(decimalSeparator_)));
+    if (separatorChoice_ == settings::SeparatorChoice::System) {
+        text += QStringLiteral(" (как в системе)");
+    }
+    separatorStatus_->setText(text);
 }
 
 // "Диаграмма цикла…" and "Руководство" (F1) before "Выйти"; F10 opens the
@@ -304,7 +419,7 @@ void TForm1::buildPage1() {
     connect(batch, &StringGrid::rowMoved, this, [this, batch](int from, int to) {
         model_.StringGrid1.moveRow(from, to);
         batch->reload();
-        history_->record(QStringLiteral("Перенос строки"));
+        history_->record(QStringLiteral("перенос строки"));
     });
     RadioGroup1 =
         groupBox(box1, "RadioGroup1", QStringLiteral("Вариант расчета"), {3, 175, 203, 44});
@@ -413,7 +528,7 @@ void TForm1::buildPage3() {
     EditRatioV_H = named(new QLineEdit(machines), "EditRatioV_H", ratio->text());
     EditRatioV_H->setGeometry(225, 144, 48, 21);
     ratio->setBuddy(EditRatioV_H);
-    connect(EditRatioV_H, &QLineEdit::textEdited, this,
+    connect(EditRatioV_H, &QLineEdit::textChanged, this,
             [this](const QString& text) { model_.EditRatioV_H = text.toStdString(); });
     auto* fill =
         groupBox(TabSheet4, "GroupBox7",
@@ -449,6 +564,8 @@ void TForm1::buildPage4() {
     connect(Расчитать, &QPushButton::clicked, this, &TForm1::РасчитатьClick);
     Button1 = button(TabSheet3, "Button1", QStringLiteral("Очистить поле"), {611, 605, 89, 25});
     connect(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
+    reportFind_ = new ReportFind(RichEdit1, TabSheet3, this,
+                                 [this] { PageControl1->setCurrentWidget(TabSheet3); });
 }
 
 void TForm1::connectCounts() {
@@ -534,7 +651,8 @@ void TForm1::connectRow(const HeatRowWidgets& widgets, std::vector<form::HeatRow
     QCheckBox* check = widgets.check;
     connect(check, &QCheckBox::toggled, this, [this, check, heating] {
         heating ? CheckBoxClickHeat(check) : CheckBoxClickCool(check);
-        history_->record(QStringLiteral("Отметка"));
+        history_->record(heating ? QStringLiteral("отметка нагревания")
+                                 : QStringLiteral("отметка охлаждения"));
     });
     const auto at = static_cast<std::size_t>(index);
     std::string form::HeatRow::*fields[] = {&form::HeatRow::startTemp, &form::HeatRow::endTemp,
@@ -545,10 +663,13 @@ void TForm1::connectRow(const HeatRowWidgets& widgets, std::vector<form::HeatRow
             QStringLiteral("%1, продукт %2: %3")
                 .arg(operation, QString::number(index + 1), rowColumnTitle(n, heating)));
         auto field = fields[n - 1];
-        connect(widgets.edit(n), &QLineEdit::textEdited, this,
+        // Also the field's own undo while it is edited changes the model.
+        connect(widgets.edit(n), &QLineEdit::textChanged, this,
                 [&rows, at, field](const QString& text) { rows[at].*field = text.toStdString(); });
-        connect(widgets.edit(n), &QLineEdit::editingFinished, this,
-                [this] { history_->record(QStringLiteral("Правка поля")); });
+        connect(widgets.edit(n), &QLineEdit::editingFinished, this, [this, operation, n, heating] {
+            history_->record(operation.toLower() + QStringLiteral(": ") +
+                             rowColumnTitle(n, heating));
+        });
     }
     for (QWidget* widget :
          {static_cast<QWidget*>(check), static_cast<QWidget*>(widgets.startTemp),
@@ -605,6 +726,15 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
     return QMainWindow::eventFilter(watched, event);
 }
 
+// The status bar keeps saying what just happened: a menu item passed over
+// with the pointer has no tip to put in its place.
+bool TForm1::event(QEvent* event) {
+    if (event->type() == QEvent::StatusTip) {
+        return true;
+    }
+    return QMainWindow::event(event);
+}
+
 void TForm1::resizeEvent(QResizeEvent* event) {
     QMainWindow::resizeEvent(event);
     FormResize();
@@ -616,7 +746,8 @@ void TForm1::resizeEvent(QResizeEvent* event) {
 // minimum; then the window is brought back to a client of that size.
 void TForm1::FormResize() {
     placeForClientSize(PageControl1->width(), PageControl1->height());
-    const QSize client(width(), height() - PageControl1->y());
+    const int statusHeight = statusBar()->isVisible() ? statusBar()->height() : 0;
+    const QSize client(width(), height() - PageControl1->y() - statusHeight);
     if (client.width() >= kMinClientWidth && client.height() >= kMinClientHeight) {
         refusedClient_ = QSize();
         return;
@@ -627,7 +758,7 @@ void TForm1::FormResize() {
     }
     refusedClient_ = client;
     resize(std::max(width(), kMinClientWidth),
-           PageControl1->y() + std::max(client.height(), kMinClientHeight));
+           PageControl1->y() + std::max(client.height(), kMinClientHeight) + statusHeight);
 }
 
 void TForm1::placeForClientSize(int width, int height) {
@@ -641,6 +772,7 @@ void TForm1::placeForClientSize(int width, int height) {
         }
         Button1->move(width - 190, Button1->y());
     }
+    reportFind_->setGeometry(4, height - 55, std::max(0, Button1->x() - 12), 25);
 }
 
 // Esc presses "&Далее" while the first page is shown, as its cancel button.
@@ -663,12 +795,12 @@ bool TForm1::runCommand(const std::function<void()>& command) {
         dialogs_->message(this, QString::fromStdString(rejected.what()));
         showFaultyCell(form::FaultyCell::find(model_, rejected.what()), false);
     } catch (const numbers::UnreadableInput& unreadable) {
-        dialogs_->error(this, withSeparatorHint(unreadable.what(), decimalSeparator_));
         showFaultyCell(form::FaultyCell::holding(model_, unreadable.text()), false);
+        reportUnreadable(unreadable.what());
     } catch (const std::bad_alloc&) {
-        dialogs_->error(this, QStringLiteral("Out of memory"));
+        dialogs_->error(this, QString::fromUtf8(results::kOutOfMemory));
     } catch (const std::exception& failure) {
-        dialogs_->error(this, withSeparatorHint(failure.what(), decimalSeparator_));
+        dialogs_->error(this, withSeparatorHint(failure, decimalSeparator_));
     }
     return false;
 }
@@ -718,19 +850,19 @@ void TForm1::Button7Click() {
 void TForm1::SpinEdit1Change() {
     model_.setSpinEdit1(SpinEdit1->value());
     refreshAll();
-    history_->record(QStringLiteral("Количество аппаратов"), kApparatusCountStep);
+    history_->record(QStringLiteral("количество аппаратов"), kApparatusCountStep);
 }
 
 void TForm1::SpinEdit2Change() {
     model_.setSpinEdit2(SpinEdit2->value());
     refreshAll();
-    history_->record(QStringLiteral("Количество мерников"), kTankCountStep);
+    history_->record(QStringLiteral("количество мерников"), kTankCountStep);
 }
 
 void TForm1::SpinEdit3Change() {
     model_.setSpinEdit3(SpinEdit3->value());
     refreshAll();
-    history_->record(QStringLiteral("Количество продуктов"), kProductCountStep);
+    history_->record(QStringLiteral("количество продуктов"), kProductCountStep);
 }
 
 void TForm1::CheckBoxClickHeat(QCheckBox* sender) {
@@ -756,6 +888,8 @@ void TForm1::Button1Click() {
 // Calculate: lines written before an error stay; the report is never
 // cleared here.
 void TForm1::РасчитатьClick() {
+    QElapsedTimer timer;
+    timer.start();
     calculatedForm_.reset();
     const results::Calculation done =
         results::calculateCommand(model_, state_, *RichEdit1, decimalSeparator_);
@@ -766,6 +900,41 @@ void TForm1::РасчитатьClick() {
     showEnding(done);
     RichEdit1->showLatestReport();
     keepChartCurrent();
+    showCalculationStatus(timer.elapsed());
+}
+
+void TForm1::showCalculationStatus(qint64 milliseconds) {
+    const QString took = QStringLiteral(" (%1 мс)").arg(milliseconds);
+    if (!lastRun_) {
+        statusBar()->showMessage(QStringLiteral("Расчет остановлен сообщением или ошибкой") + took);
+        return;
+    }
+    statusBar()->showMessage(QStringLiteral("Расчет: решение ") +
+                             QString::fromStdString(results::endingText(*lastRun_)) + took);
+}
+
+void TForm1::reportUnreadable(const char* error) {
+    const char other = decimalSeparator_ == ',' ? '.' : ',';
+    if (!numbers::separatorHint(error, decimalSeparator_)) {
+        dialogs_->error(this, QString::fromUtf8(error));
+        return;
+    }
+    const QString text =
+        QString::fromUtf8(error) + QLatin1Char('\n') +
+        QStringLiteral("Число записано с разделителем «%1», а выбран разделитель «%2».")
+            .arg(QString(QLatin1Char(other)), QString(QLatin1Char(decimalSeparator_)));
+    if (!dialogs_->offer(this, text,
+                         QStringLiteral("Выбрать «%1» и рассчитать").arg(QLatin1Char(other)))) {
+        return;
+    }
+    const auto choice = other == systemDecimalSeparator() ? settings::SeparatorChoice::System
+                        : other == ','                    ? settings::SeparatorChoice::Comma
+                                                          : settings::SeparatorChoice::Point;
+    // After the command that failed has ended.
+    QTimer::singleShot(0, this, [this, choice] {
+        chooseDecimalSeparator(choice, true);
+        РасчитатьClick();
+    });
 }
 
 // The box of a message or an error that ended Calculate, and the input it
@@ -774,7 +943,7 @@ void TForm1::showEnding(const results::Calculation& done) {
     if (done.run.ending == results::VariantRun::Ending::Message) {
         dialogs_->message(this, QString::fromStdString(done.run.text));
     } else if (done.run.ending == results::VariantRun::Ending::Error) {
-        dialogs_->error(this, withSeparatorHint(done.run.text.c_str(), decimalSeparator_));
+        reportUnreadable(done.run.text.c_str());
     }
     if (done.faultyPlanInput) {
         editPlan(*done.faultyPlanInput);
@@ -855,7 +1024,7 @@ void TForm1::addHistoryAction(PlanDialog* dialog, const char* name, QKeySequence
 
 // The plan is saved with the project: its edits are steps of the history.
 void TForm1::planEdited() {
-    history_->record(QStringLiteral("План производства"));
+    history_->record(QStringLiteral("план производства"));
 }
 
 void TForm1::openDesignStudy() {
@@ -900,7 +1069,15 @@ void TForm1::N2Click() {
 }
 
 void TForm1::N3Click() {
+    saveProject();
+}
+
+void TForm1::saveAs() {
     saveWithDialog();
+}
+
+bool TForm1::saveProject() {
+    return projectFile_.isEmpty() ? saveWithDialog() : saveTo(projectFile_);
 }
 
 bool TForm1::saveWithDialog() {
@@ -912,16 +1089,42 @@ bool TForm1::saveWithDialog() {
     }
     filedialogs::rememberFolderOf(name);
     const std::string path = project::withIniSuffix(localPath(name));
-    if (!filedialogs::mayWrite(this, *dialogs_, QFile::decodeName(path.c_str()))) {
-        return false;
-    }
+    const QString file = QFile::decodeName(path.c_str());
+    return filedialogs::mayWrite(this, *dialogs_, file) && saveTo(file);
+}
+
+bool TForm1::saveTo(const QString& file) {
+    finishEditing();
+    const std::string path = localPath(file);
     if (!runCommand([this, &path] { project::saveProject(model_, path); })) {
         return false;
     }
-    projectFile_ = QFile::decodeName(path.c_str());
+    setProjectFile(file);
     history_->markSaved();
     updateTitle();
+    statusBar()->showMessage(QStringLiteral("Проект сохранен: ") + QDir::toNativeSeparators(file));
     return true;
+}
+
+void TForm1::setProjectFile(const QString& file) {
+    projectFile_ = file;
+    filedialogs::setCurrentProject(file);
+    if (!file.isEmpty()) {
+        RecentMenu::add(file);
+    }
+}
+
+void TForm1::newProject() {
+    if (!mayDiscardEdits()) {
+        return;
+    }
+    model_ = form::Form(decimalSeparator_);
+    refreshAll();
+    setProjectFile(QString());
+    history_->restart();
+    updateTitle();
+    PageControl1->setCurrentWidget(TabSheet1);
+    statusBar()->showMessage(QStringLiteral("Новый проект"));
 }
 
 void TForm1::N4Click() {
@@ -950,9 +1153,11 @@ void TForm1::loadProjectFile(const QString& fileName) {
         runCommand([this, &fileName] { project::loadProject(model_, localPath(fileName)); });
     refreshAll();
     if (opened) {
-        projectFile_ = fileName;
+        setProjectFile(fileName);
         history_->restart();
         updateTitle();
+        statusBar()->showMessage(QStringLiteral("Проект открыт: ") +
+                                 QDir::toNativeSeparators(fileName));
     }
 }
 
@@ -962,6 +1167,7 @@ void TForm1::N6Click() {
 
 void TForm1::closeEvent(QCloseEvent* event) {
     if (mayDiscardEdits()) {
+        keepWindowPlace();
         QMainWindow::closeEvent(event);
     } else {
         event->ignore();
@@ -981,7 +1187,7 @@ bool TForm1::mayDiscardEdits() {
     }
     switch (dialogs_->askSaveChanges(this)) {
         case UnsavedChoice::Save:
-            return saveWithDialog();
+            return saveProject();
         case UnsavedChoice::Discard:
             return true;
         default:
@@ -997,4 +1203,31 @@ void TForm1::updateTitle() {
     }
     const bool unsaved = history_ != nullptr && !history_->stack()->isClean();
     setWindowTitle(unsaved ? title + QLatin1Char('*') : title);
+}
+
+void TForm1::keepWindowPlace() {
+    if (isVisible()) {
+        settings::setWindowPlace({normalGeometry(), isMaximized()});
+    }
+}
+
+// Without a remembered place the design size, cut to the screen: a large
+// scale factor must not push the window past it.
+void TForm1::restoreWindowPlace() {
+    QList<QRect> screens;
+    for (const QScreen* screen : QGuiApplication::screens()) {
+        screens << screen->availableGeometry();
+    }
+    const settings::WindowPlace place = settings::windowPlace();
+    if (place.geometry.isValid()) {
+        setGeometry(settings::onScreen(place.geometry, screens));
+    } else if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect available = screen->availableGeometry();
+        // Room for the frame the window manager adds.
+        const QSize frame(16, 40);
+        resize(size().boundedTo(available.size() - frame));
+    }
+    if (place.maximized) {
+        setWindowState(windowState() | Qt::WindowMaximized);
+    }
 }

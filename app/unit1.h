@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/heatrowwidgets.h"
+#include "app/settings.h"
 #include "calc/records.h"
 #include "form/faultycell.h"
 #include "form/form.h"
@@ -28,12 +29,14 @@ class QAction;
 class QButtonGroup;
 class QCheckBox;
 class QGroupBox;
+class QLabel;
 class QLineEdit;
 class QMenu;
 class QMenuBar;
 class QPushButton;
 class QSpinBox;
 class QTabWidget;
+class ReportFind;
 class RichEdit;
 class ScrollBox;
 class StringGrid;
@@ -62,6 +65,20 @@ public:
     // The project file opened or saved last; empty for a new project.
     const QString& projectFile() const { return projectFile_; }
     InputHistory& history() { return *history_; }
+
+    // "Создать": the start state of a new window with a new history, asking
+    // first when edits not saved would be lost.
+    void newProject();
+    // "Сохранить как…": always through the dialog.
+    void saveAs();
+    // The decimal separator numbers are read and shown with, as chosen in
+    // the edit menu; `keep` stores the choice for later sessions.
+    void chooseDecimalSeparator(settings::SeparatorChoice choice, bool keep);
+    settings::SeparatorChoice separatorChoice() const { return separatorChoice_; }
+    char decimalSeparator() const { return decimalSeparator_; }
+    // Size, position and maximised state of the last session, kept within
+    // the screens there are now.
+    void restoreWindowPlace();
 
     void FormResize();
     void Button2Click();
@@ -103,6 +120,7 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    bool event(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
@@ -147,8 +165,22 @@ private:
     // True when going on may throw the edits away: there are none, or the
     // user saved them or chose to discard them.
     bool mayDiscardEdits();
+    // "Сохранить": in place once the project has a file; false when
+    // cancelled or refused.
+    bool saveProject();
     // "Сохранить" with its dialog; false when cancelled or refused.
     bool saveWithDialog();
+    bool saveTo(const QString& file);
+    // The project now belongs to `file` (empty for a new project).
+    void setProjectFile(const QString& file);
+    void buildFileItems();
+    void buildSeparatorMenu();
+    void updateSeparatorStatus();
+    void showCalculationStatus(qint64 milliseconds);
+    // An input that reads with the other separator: the error box offers to
+    // switch to it and calculate again.
+    void reportUnreadable(const char* error);
+    void keepWindowPlace();
     void loadProjectFile(const QString& fileName);
     void updateTitle();
     void escapePressed();
@@ -165,6 +197,7 @@ private:
     std::unique_ptr<Dialogs> ownDialogs_;
     Dialogs* dialogs_;
     char decimalSeparator_;
+    settings::SeparatorChoice separatorChoice_;
     form::Form model_;
     calc::CalcState state_;
     // The inputs of the last Calculate and how it ended; nothing when a
@@ -190,6 +223,10 @@ private:
     QMenu* editMenu_ = nullptr;
     QAction* undoAction_ = nullptr;
     QAction* redoAction_ = nullptr;
+    QAction* newItem_ = nullptr;
+    QAction* saveAsItem_ = nullptr;
+    QAction* separatorItems_[3] = {};
+    QLabel* separatorStatus_ = nullptr;
     QAction* cycleChartItem_ = nullptr;
     QAction* guideItem_ = nullptr;
     QTabWidget* PageControl1 = nullptr;
@@ -212,6 +249,7 @@ private:
     std::vector<HeatRowWidgets> rowListCool_;
     QLineEdit* EditRatioV_H = nullptr;
     RichEdit* RichEdit1 = nullptr;
+    ReportFind* reportFind_ = nullptr;
     QPushButton* Button1 = nullptr;
     QPushButton* Button2 = nullptr;
     QPushButton* Button4 = nullptr;

@@ -78,6 +78,15 @@ void Form::SpinEdit3Change() {
             grid->setCell(0, r, "Продукт " + std::to_string(r));
         }
     }
+    // The labels of hidden rows are written again when they show, so they
+    // are no part of the project: a count typed 3 -> 31 -> 3 changes nothing.
+    for (int r = n + 1; r <= kMaxProducts; ++r) {
+        for (Grid* grid : grids) {
+            if (!grid->Cells(0, r).empty()) {
+                grid->setCell(0, r, "");
+            }
+        }
+    }
     // Typing "12" over "3" passes through "1": the rows of products 2 and 3
     // must survive that.
     const auto count = static_cast<std::size_t>(n);

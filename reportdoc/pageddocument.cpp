@@ -6,12 +6,12 @@
 #include <QPdfWriter>
 #include <QTextCursor>
 #include <QTextDocument>
-#include <QTextDocumentWriter>
 #include <QTextTable>
 #include <algorithm>
 
 #include "report/columnblocks.h"
 #include "report/richgrid.h"
+#include "reportdoc/odtpackage.h"
 
 namespace reportdoc {
 
@@ -82,6 +82,12 @@ std::vector<double> columnNeeds(const report::Table& table, const QFont& font) {
 
 QTextTableFormat tableFormat(const report::ColumnBlock& block) {
     return reportTableFormat(block.widths);
+}
+
+// The column blocks of a table on an A4 page, as the PDF has them.
+TableLayout a4Layout(const report::Table& table) {
+    return report::columnBlocks(columnNeeds(table, textFormat(report::clBlack).font()),
+                                kPreferredColumn, kA4TextWidth);
 }
 
 class Builder {
@@ -219,11 +225,7 @@ QByteArray pdfBytes(const std::vector<report::Entry>& entries) {
 }
 
 QByteArray odtBytes(const std::vector<report::Entry>& entries) {
-    const auto document = pagedDocument(entries, kA4TextWidth);
-    QBuffer buffer;
-    buffer.open(QIODevice::WriteOnly);
-    QTextDocumentWriter writer(&buffer, "odf");
-    return writer.write(document.get()) ? buffer.data() : QByteArray();
+    return odtPackage(entries, &a4Layout, kCellPadding);
 }
 
 }  // namespace reportdoc

@@ -26,7 +26,7 @@ struct Calculation {
 };
 
 // The text of an error that ran out of memory, wherever it is shown.
-inline constexpr char kOutOfMemory[] = "Out of memory";
+inline constexpr char kOutOfMemory[] = "Недостаточно памяти";
 
 // The Calculate command: checks the plan's inputs, runs the calculation on
 // `form` (its own variant) into `state` and `report`, and appends the plan's

@@ -171,6 +171,37 @@ TEST(PasteBlockTest, ABlockBeyondFiftyProductsIsCutAtFifty) {
     EXPECT_EQ(outcome.leftOutCells, 7);
 }
 
+// A paste only ever raises a count: a small block pasted high up leaves the
+// products, tanks and apparatus below and right of it where they are.
+TEST(PasteBlockTest, APasteNeverLowersACount) {
+    Form form;
+    form.setSpinEdit3(5);
+    form.setSpinEdit2(6);
+    form.setSpinEdit1(7);
+    form::pasteBlock(form, form.StringGrid1, 1, 1, "1500\r\n");
+    form::pasteBlock(form, form.StringGrid4, 1, 1, "0,6\t0,6\n");
+    form::pasteBlock(form, form.Capacity, 1, 0, "0,5\n");
+    form::pasteBlock(form, form.Apparatus, 1, 0, "1\t2\n");
+    EXPECT_EQ(form.SpinEdit3(), 5);
+    EXPECT_EQ(form.SpinEdit2(), 6);
+    EXPECT_EQ(form.SpinEdit1(), 7);
+    EXPECT_EQ(form.rowListHeat.size(), 5u);
+    EXPECT_EQ(form.StringGrid1.Cells(1, 1), "1500");
+}
+
+// A count typed up and back again leaves the project as it was: the rows
+// that showed for a moment leave nothing behind.
+TEST(SameProjectTest, ACountRaisedAndLoweredAgainChangesNothing) {
+    Form form;
+    form.setSpinEdit3(3);
+    form.StringGrid1.setCell(1, 2, "1800");
+    const Form before = form;
+    form.setSpinEdit3(31);
+    form.setSpinEdit3(3);
+    EXPECT_TRUE(form.sameProject(before));
+    EXPECT_TRUE(before.sameProject(form));
+}
+
 // ---------------------------------------------------------------- clearing
 
 TEST(ClearBlockTest, EmptiesTheRangeButNeverAFixedCell) {

@@ -45,7 +45,7 @@ TEST(AppCommandLine, VersionComesFromTheProject) {
 TEST(AppCommandLine, HelpNamesTheProjectArgumentAndTheCalculator) {
     const AppRun run = runWithoutDisplay("--help");
     EXPECT_EQ(run.status, 0);
-    EXPECT_THAT(run.out, StartsWith("Usage: kalmeno [PROJECT.ini]"));
+    EXPECT_THAT(run.out, StartsWith("Usage: kalmeno [--decimal-separator SEP] [PROJECT.ini]"));
     EXPECT_THAT(run.out, HasSubstr("kalmeno-calc"));
 }
 

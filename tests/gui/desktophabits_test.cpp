@@ -144,7 +144,7 @@ TEST_F(HabitsTest, OpenOffersProjectsAndSaveProposesTheOpenProject) {
     window->N4Click();
     ASSERT_EQ(dialogs.openFilters.size(), 1u);
     EXPECT_EQ(dialogs.openFilters[0], "Проекты Kalmeno (*.ini);;Все файлы (*)");
-    window->N3Click();
+    window->saveAs();
     ASSERT_EQ(dialogs.saveStarts.size(), 1u);
     EXPECT_EQ(dialogs.saveStarts[0], project);
     window->N4Click();
@@ -160,8 +160,9 @@ TEST_F(HabitsTest, DialogsStartInTheFolderLastUsed) {
     EXPECT_TRUE(QFileInfo::exists(other + "/first.ini"));
     window->N4Click();
     EXPECT_EQ(dialogs.openStarts.back(), QFileInfo(other).absoluteFilePath());
+    // The report's dialog proposes the project's name in its folder.
     pane()->saveReport();
-    EXPECT_EQ(dialogs.saveStarts.back(), QFileInfo(other).absoluteFilePath());
+    EXPECT_EQ(dialogs.saveStarts.back(), QFileInfo(other).absoluteFilePath() + "/first.rtf");
 }
 
 // The question comes once the name written is known, suffix included.
@@ -408,6 +409,7 @@ TEST_F(HabitsTest, TheGridKeepsItsFullLookWhileItsCellIsEdited) {
 
 // ---- The decimal separator ----
 
+// The box offers to switch (declined here: the fake box only shows it).
 TEST(SeparatorHintWindow, PointLocaleBoxAddsTheHintAndKeepsTheFaultyCell) {
     FakeDialogs dialogs;
     TForm1 window(&dialogs, '.');
@@ -417,9 +419,7 @@ TEST(SeparatorHintWindow, PointLocaleBoxAddsTheHintAndKeepsTheFaultyCell) {
     const QStringList lines = dialogs.errors[0].split('\n');
     ASSERT_EQ(lines.size(), 2);
     EXPECT_EQ(lines[0], "'0,62' is not a valid floating point value");
-    EXPECT_EQ(lines[1],
-              "Десятичный разделитель этой системы — точка, а проект записан с "
-              "запятой. Такой проект читает kalmeno-calc --decimal-separator ,");
+    EXPECT_EQ(lines[1], "Число записано с разделителем «,», а выбран разделитель «.».");
     auto* flow = window.findChild<StringGrid*>("StringGrid4");
     EXPECT_EQ(flow->currentIndex().column(), 1);
     EXPECT_EQ(flow->currentIndex().row(), 1);

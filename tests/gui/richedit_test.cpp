@@ -411,13 +411,22 @@ TEST_F(PaneTest, TableThatWouldPassTheLimitIsNotStarted) {
     EXPECT_EQ(dump(pane.entries()), dump({line("a"), line(RichEdit::kReportCutLine, clRed)}));
 }
 
-TEST_F(PaneTest, UndoTakesBackAWholeReport) {
+// What a report writes is no edit of the user's: undo never takes it back,
+// and takes back only what was typed after it.
+TEST_F(PaneTest, UndoNeverTakesBackAReport) {
     run(pane, {line("first")});
     pane.endReport();
     run(pane, {line("second"), table(kSmall), line("", clRed)});
     pane.endReport();
+    EXPECT_FALSE(pane.document()->isUndoAvailable());
+    pane.moveCursor(QTextCursor::End);
+    pane.insertPlainText("typed");
+    ASSERT_TRUE(pane.document()->isUndoAvailable());
     pane.undo();
-    EXPECT_EQ(dump(pane.entries()), dump({line("first")}));
+    EXPECT_FALSE(pane.toPlainText().contains("typed"));
+    pane.undo();
+    EXPECT_TRUE(pane.toPlainText().contains("second"));
+    EXPECT_TRUE(pane.toPlainText().startsWith("first"));
 }
 
 }  // namespace

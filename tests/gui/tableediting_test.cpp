@@ -311,7 +311,7 @@ TEST_F(DocumentTest, TitleNamesTheProjectAndMarksUnsavedEdits) {
     typeIntoCell(grid("StringGrid1"), 1, 1, "1600");
     EXPECT_EQ(window->windowTitle(), "Kalmeno — demo.ini*");
     dialogs.saveName = pathIn("plant");
-    window->N3Click();
+    window->saveAs();
     EXPECT_EQ(window->windowTitle(), "Kalmeno — plant.ini");
     find<QAction>("UndoAction")->trigger();
     EXPECT_EQ(window->windowTitle(), "Kalmeno — plant.ini*");
@@ -334,9 +334,9 @@ void PrintTo(const QuestionCase& c, std::ostream* os) {
 class QuestionTest : public DocumentTest, public testing::WithParamInterface<QuestionCase> {
 protected:
     // Prepares the window as the case says; returns the saved file's path.
+    // A new project, so that "Сохранить" shows its dialog.
     QString prepare() {
         const QuestionCase& c = GetParam();
-        open(example("demo.ini"));
         if (c.edited) {
             typeIntoCell(grid("StringGrid1"), 1, 1, "1600");
         }

@@ -11,6 +11,7 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QSpinBox>
+#include <QStatusBar>
 #include <QTabBar>
 #include <QTest>
 #include <QWindow>
@@ -62,19 +63,22 @@ TEST_F(WindowTest, MenuHoldsSaveOpenPlanStudySeparatorChartGuideExitAndAbout) {
     ASSERT_EQ(top.size(), 3);
     EXPECT_EQ(top[0]->text(), "&Меню");
     EXPECT_EQ(top[1]->text(), "&Правка");
-    EXPECT_EQ(top[2]->text(), "О &приложении");
+    EXPECT_EQ(top[2]->text(), "&О приложении");
     ASSERT_NE(top[0]->menu(), nullptr);
     const QList<QAction*> items = top[0]->menu()->actions();
-    ASSERT_EQ(items.size(), 9);
-    EXPECT_EQ(items[0]->text(), "&Сохранить");
+    ASSERT_EQ(items.size(), 12);
+    EXPECT_EQ(items[0]->text(), "Со&здать");
     EXPECT_EQ(items[1]->text(), "&Открыть");
-    EXPECT_EQ(items[2]->text(), "&План производства…");
-    EXPECT_EQ(items[3]->text(), "Подбор &аппарата…");
-    EXPECT_TRUE(items[4]->isSeparator());
-    EXPECT_EQ(items[5]->text(), "&Диаграмма цикла…");
-    EXPECT_EQ(items[6]->text(), "&Руководство");
+    EXPECT_EQ(items[2]->text(), "&Недавние проекты");
+    EXPECT_EQ(items[3]->text(), "&Сохранить");
+    EXPECT_EQ(items[4]->text(), "Сохранить &как…");
+    EXPECT_EQ(items[5]->text(), "&План производства…");
+    EXPECT_EQ(items[6]->text(), "Подбор &аппарата…");
     EXPECT_TRUE(items[7]->isSeparator());
-    EXPECT_EQ(items[8]->text(), "В&ыйти");
+    EXPECT_EQ(items[8]->text(), "&Диаграмма цикла…");
+    EXPECT_EQ(items[9]->text(), "&Руководство");
+    EXPECT_TRUE(items[10]->isSeparator());
+    EXPECT_EQ(items[11]->text(), "В&ыйти");
 }
 
 // Every caption of the layout, exactly.
@@ -270,7 +274,7 @@ TEST_F(WindowTest, ShrunkByTheWindowSystemSpringsBackToTheMinimumClientSize) {
     QCoreApplication::processEvents();
     EXPECT_EQ(pages()->size(), QSize(430, 420));
     EXPECT_EQ(window->width(), 430);
-    EXPECT_EQ(window->height() - pages()->y(), 420);
+    EXPECT_EQ(window->height() - pages()->y() - window->statusBar()->height(), 420);
     EXPECT_EQ(window->windowHandle()->width(), 430);
     EXPECT_EQ(find<QWidget>("Button2")->pos(), QPoint(340, 365));
 }

@@ -57,7 +57,7 @@ TEST_F(CommandTest, SaveAppendsIniOnceAndUsesTheIniFilter) {
     dialogs.saveName = pathIn("plant");
     window->N3Click();
     dialogs.saveName = pathIn("other.ini");
-    window->N3Click();
+    window->saveAs();
     EXPECT_EQ(dialogs.saveFilters, (std::vector<QString>{".ini (*.ini)", ".ini (*.ini)"}));
     EXPECT_TRUE(dialogs.errors.empty());
     const QByteArray saved = readAll(pathIn("plant.ini"));
@@ -275,7 +275,7 @@ TEST_F(CommandTest, UnreadableInputOfCalculateBecomesTheCurrentCell) {
     // The box's own text, then the hint on the other decimal separator.
     EXPECT_EQ(dialogs.errors[0].section('\n', 0, 0).toStdString(),
               "'1.5' is not a valid floating point value");
-    EXPECT_TRUE(dialogs.errors[0].section('\n', 1).contains("--decimal-separator ."));
+    EXPECT_TRUE(dialogs.errors[0].section('\n', 1).contains("«.»"));
     EXPECT_TRUE(dialogs.messages.empty());
     EXPECT_EQ(currentPage(), "TabSheet4");
     StringGrid* view = grid("StringGrid13");

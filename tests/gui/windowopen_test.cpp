@@ -60,7 +60,7 @@ protected:
         window->N4Click();
         ASSERT_EQ(dialogs.errors.size(), 1u);
         EXPECT_EQ(dialogs.errors[0],
-                  QStringLiteral("Cannot open file \"%1\". %2").arg(path, reason));
+                  QStringLiteral("Не удается открыть файл \"%1\". %2").arg(path, reason));
         EXPECT_TRUE(dialogs.messages.empty());
         EXPECT_EQ(shown(), before);
     }
@@ -69,17 +69,17 @@ protected:
 };
 
 TEST_F(OpenTest, AMissingFileIsNamedWithTheReason) {
-    expectRefused(pathIn("none.ini"), "No such file or directory");
+    expectRefused(pathIn("none.ini"), "Нет такого файла или каталога");
 }
 
 TEST_F(OpenTest, AFolderIsNamedWithTheReason) {
-    expectRefused(folder.path(), "Is a directory");
+    expectRefused(folder.path(), "Это каталог");
 }
 
 TEST_F(OpenTest, APipeIsRefusedWithoutWaiting) {
     const QString path = pathIn("pipe.ini");
     ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
-    expectRefused(path, "Not a regular file");
+    expectRefused(path, "Это не обычный файл");
 }
 
 TEST_F(OpenTest, AFileOverTheSizeLimitIsRefusedUnread) {
@@ -89,7 +89,7 @@ TEST_F(OpenTest, AFileOverTheSizeLimitIsRefusedUnread) {
     file.write("[Step1]\nNumbOfProd=2\n");
     ASSERT_TRUE(file.resize(qint64{1} << 40));
     file.close();
-    expectRefused(path, "File too large (a project file holds at most 16 MiB)");
+    expectRefused(path, "Файл слишком велик (файл проекта занимает не больше 16 MiB)");
 }
 
 TEST_F(OpenTest, AFileWithoutReadPermissionIsNamedWithTheReason) {
@@ -102,7 +102,7 @@ TEST_F(OpenTest, AFileWithoutReadPermissionIsNamedWithTheReason) {
     file.write("[Step1]\nNumbOfProd=2\n");
     file.close();
     ASSERT_TRUE(file.setPermissions(QFileDevice::WriteOwner));
-    expectRefused(path, "Permission denied");
+    expectRefused(path, "Отказано в доступе");
 }
 
 // An empty file holds none of the project's sections: it is named as no

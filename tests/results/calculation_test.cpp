@@ -139,7 +139,7 @@ TEST(CalculateCommand, OutOfMemoryEndsItAsAnErrorWithTheSameTextEverywhere) {
     FullReport report;
     const Calculation done = results::calculateCommand(form, state, report, ',');
     EXPECT_EQ(done.run.ending, Ending::Error);
-    EXPECT_EQ(done.run.text, "Out of memory");
+    EXPECT_EQ(done.run.text, "Недостаточно памяти");
     EXPECT_EQ(results::noResultsReason(done.run),
               "Последний расчет прерван сообщением или ошибкой: результатов нет");
 }

@@ -1,0 +1,52 @@
+#include "app/recentmenu.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QMenu>
+#include <QWidget>
+#include <utility>
+
+#include "app/dialogs.h"
+#include "app/settings.h"
+
+RecentMenu::RecentMenu(QMenu* menu, QWidget* window, Dialogs& dialogs,
+                       std::function<void(const QString&)> open)
+    : QObject(menu), menu_(menu), window_(window), dialogs_(dialogs), open_(std::move(open)) {
+    connect(menu_, &QMenu::aboutToShow, this, &RecentMenu::rebuild);
+    rebuild();
+}
+
+void RecentMenu::add(const QString& file) {
+    const QString absolute = QFileInfo(file).absoluteFilePath();
+    settings::setRecentProjects(settings::withRecent(settings::recentProjects(), absolute));
+}
+
+// Entries are numbered 1..8, which are also their keyboard accelerators.
+void RecentMenu::rebuild() {
+    menu_->clear();
+    const QStringList files = settings::recentProjects();
+    for (int i = 0; i < files.size(); ++i) {
+        const QString file = files[i];
+        QString shown = QDir::toNativeSeparators(file);
+        shown.replace(QLatin1Char('&'), QStringLiteral("&&"));
+        menu_->addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(shown), this,
+                         [this, file] { openEntry(file); });
+    }
+    if (files.isEmpty()) {
+        menu_->addAction(QStringLiteral("(пусто)"))->setEnabled(false);
+    }
+}
+
+void RecentMenu::openEntry(const QString& file) {
+    if (!QFileInfo(file).isFile()) {
+        QStringList files = settings::recentProjects();
+        files.removeAll(file);
+        settings::setRecentProjects(files);
+        dialogs_.message(window_,
+                         QStringLiteral("Проект \"%1\" не найден; он убран из списка недавних.")
+                             .arg(QDir::toNativeSeparators(file)));
+        rebuild();
+        return;
+    }
+    open_(file);
+}

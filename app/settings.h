@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QRect>
+#include <QString>
+#include <QStringList>
+
+// What the window keeps across sessions, in the user's configuration folder
+// (kalmeno/kalmeno.conf under the XDG config home).
+namespace settings {
+
+// The decimal separator as the user chose it in the edit menu.
+enum class SeparatorChoice { System, Comma, Point };
+
+// The separator a choice stands for; `system` is the locale's.
+char separatorOf(SeparatorChoice choice, char system);
+
+SeparatorChoice separatorChoice();
+void setSeparatorChoice(SeparatorChoice choice);
+
+// The folder a file dialog (`dialog` names it: "project", "report",
+// "chart") last showed; empty before the first.
+QString lastFolder(const QString& dialog);
+void setLastFolder(const QString& dialog, const QString& folder);
+
+// Projects last opened or saved, newest first.
+QStringList recentProjects();
+void setRecentProjects(const QStringList& files);
+// `files` with `file` put first, once, and at most 8 entries.
+QStringList withRecent(QStringList files, const QString& file);
+constexpr int kMaxRecent = 8;
+
+struct WindowPlace {
+    QRect geometry;  // of the frame's client area, as QWidget::geometry()
+    bool maximized = false;
+};
+// Nothing valid before the first session ended.
+WindowPlace windowPlace();
+void setWindowPlace(const WindowPlace& place);
+
+// `saved` moved (and if need be shrunk) into the first of `screens` (their
+// available areas) when it overlaps none of them by enough to grab it.
+QRect onScreen(const QRect& saved, const QList<QRect>& screens);
+
+}  // namespace settings
