@@ -33,6 +33,7 @@ constexpr Reason kReasons[] = {
     {EFBIG,        nullptr, "Файл слишком велик"},
     {0, "Not a regular file",                             "Это не обычный файл"},
     {0, "The file was moved or replaced during the save", "Файл был перемещен или заменен во время сохранения"},
+    {0, "Another program keeps the file locked",          "Файл заблокирован другой программой"},
 };
 // clang-format on
 
@@ -67,6 +68,14 @@ QString reasonText(const std::string& reason) {
         return QStringLiteral("Файл слишком велик (файл проекта занимает не больше %1)")
             .arg(QString::fromStdString(
                 reason.substr(tooLarge.size(), reason.size() - tooLarge.size() - 1)));
+    }
+    constexpr std::string_view kInPlace =
+        "The file was being written in place, and the write failed, so it may be incomplete: ";
+    if (reason.starts_with(kInPlace)) {
+        return QStringLiteral(
+                   "Файл записывался на месте, и запись не удалась, поэтому он может "
+                   "быть неполным: ") +
+               reasonText(reason.substr(kInPlace.size()));
     }
     if (reason.starts_with("Cannot keep the attribute ")) {
         return QStringLiteral("Не удается сохранить атрибут ") +
