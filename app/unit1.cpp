@@ -1056,6 +1056,7 @@ void TForm1::openCandidate(const form::Form& candidate) {
     // Recorded as a step, so the new project counts as not saved.
     history_->record(QStringLiteral("Открыть как проект"));
     updateTitle();
+    statusBar()->showMessage(QStringLiteral("Вариант подбора аппарата открыт как новый проект"));
     activateWindow();
 }
 

@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QStatusBar>
 #include <QTableWidget>
 #include <string>
 
@@ -103,6 +104,8 @@ TEST_F(StudyWindowTest, OpenAsProjectThenCalculateGivesTheRowsResults) {
     EXPECT_EQ(dialogs.saveQuestions, 1);  // the study settings were an edit
     EXPECT_TRUE(window->projectFile().isEmpty());
     EXPECT_TRUE(window->windowTitle().endsWith('*'));
+    // Not the file opened before, which the candidate no longer is.
+    EXPECT_FALSE(window->statusBar()->currentMessage().contains("plan-overloaded.ini"));
     EXPECT_EQ(window->model().SpinEdit1(), 2);
 
     window->РасчитатьClick();
