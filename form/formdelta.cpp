@@ -87,6 +87,9 @@ void compose(std::vector<Change>& earlier, std::vector<Change> later) {
             }
         }
     }
+    // A count typed digit by digit passes through many rows that the
+    // merged step no longer holds.
+    composed.shrink_to_fit();
     earlier = std::move(composed);
 }
 
