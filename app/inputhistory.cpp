@@ -6,46 +6,59 @@
 
 namespace {
 
-// One step: it holds the state that its next undo or redo brings back.
+// One step of the history, named for the undo and redo items.
 class ProjectStep : public QUndoCommand {
 public:
-    ProjectStep(InputHistory& history, form::Form before, const QString& text, int mergeKey)
-        : QUndoCommand(text), history_(history), other_(std::move(before)), mergeKey_(mergeKey) {}
+    ProjectStep(InputHistory& history, const QString& text, int mergeKey)
+        : QUndoCommand(text), history_(history), mergeKey_(mergeKey) {}
 
-    void undo() override { history_.exchange(other_); }
+    void undo() override { history_.applyStep(true); }
     // The model already holds the step when it is pushed.
     void redo() override {
         if (pushed_) {
-            history_.exchange(other_);
+            history_.applyStep(false);
         }
         pushed_ = true;
     }
     int id() const override { return mergeKey_; }
-    // The earlier state stays; a step that ends where it began is dropped.
-    bool mergeWith(const QUndoCommand* later) override {
-        if (later->id() != id()) {
-            return false;
-        }
-        const auto* step = static_cast<const ProjectStep*>(later);
-        setObsolete(step->after_ && other_.sameProject(*step->after_));
-        return true;
-    }
-    void setAfter(const form::Form* after) { after_ = after; }
+    bool mergeWith(const QUndoCommand* later) override;
 
 private:
     InputHistory& history_;
-    form::Form other_;
     int mergeKey_;
     bool pushed_ = false;
-    const form::Form* after_ = nullptr;  // the model, while the step is pushed
 };
+
+// Tells the last command that the history merged a step into its own, and
+// whether that left nothing of it. It is never a step itself.
+class MergedStep : public QUndoCommand {
+public:
+    MergedStep(int mergeKey, bool dropped) : mergeKey_(mergeKey), dropped_(dropped) {
+        setObsolete(true);
+    }
+    int id() const override { return mergeKey_; }
+    bool dropped() const { return dropped_; }
+
+private:
+    int mergeKey_;
+    bool dropped_;
+};
+
+bool ProjectStep::mergeWith(const QUndoCommand* later) {
+    const auto* merged = dynamic_cast<const MergedStep*>(later);
+    if (merged == nullptr) {
+        return false;
+    }
+    setObsolete(merged->dropped());
+    return true;
+}
 
 }  // namespace
 
 InputHistory::InputHistory(form::Form& model, std::function<void()> refresh, QObject* parent)
     : QObject(parent),
       model_(model),
-      recorded_(model),
+      history_(model),
       refresh_(std::move(refresh)),
       stack_(new QUndoStack(this)) {
     connect(stack_, &QUndoStack::cleanChanged, this,
@@ -53,17 +66,17 @@ InputHistory::InputHistory(form::Form& model, std::function<void()> refresh, QOb
 }
 
 void InputHistory::record(const QString& text, int mergeKey) {
-    if (model_.sameProject(recorded_)) {
-        return;
+    using Recorded = form::EditHistory::Recorded;
+    const Recorded recorded = history_.record(text.toStdString(), mergeKey);
+    if (recorded == Recorded::Added) {
+        stack_->push(new ProjectStep(*this, text, mergeKey));
+    } else if (recorded != Recorded::Nothing) {
+        stack_->push(new MergedStep(mergeKey, recorded == Recorded::Dropped));
     }
-    auto* step = new ProjectStep(*this, recorded_, text, mergeKey);
-    step->setAfter(&model_);
-    recorded_ = model_;
-    stack_->push(step);
 }
 
 void InputHistory::restart() {
-    recorded_ = model_;
+    history_.restart();
     stack_->clear();
     stack_->setClean();
     emit unsavedChangesChanged(false);
@@ -71,6 +84,7 @@ void InputHistory::restart() {
 
 void InputHistory::markSaved() {
     record(QString());
+    history_.markSaved();
     stack_->setClean();
 }
 
@@ -89,12 +103,16 @@ void InputHistory::redo() {
     stack_->redo();
 }
 
+void InputHistory::applyStep(bool back) {
+    back ? history_.undo() : history_.redo();
+    refresh_();
+}
+
 void InputHistory::exchange(form::Form& state) {
     form::Form shown = model_;
     model_ = state;
     model_.EditRatioV_H = shown.EditRatioV_H;
     model_.RadioGroup1 = shown.RadioGroup1;
     state = std::move(shown);
-    recorded_ = model_;
     refresh_();
 }

@@ -4,16 +4,17 @@
 #include <QString>
 #include <functional>
 
+#include "form/edithistory.h"
 #include "form/form.h"
 
 class QUndoStack;
 
-// The one edit history of a project's inputs: cells, counts and heating and
-// cooling rows. Widgets write into the model as the user types; a step is
+// The one edit history of a project's inputs, as the window's undo and redo
+// items show it. Widgets write into the model as the user types; a step is
 // recorded at the natural end of an edit (a cell editor closing, an edit
-// losing the focus, a tick, a count, a paste) by comparing the model with
-// its state after the last step. Undo and redo bring back whole states, so
-// they give back exactly the texts and counts before.
+// losing the focus, a tick, a count, a paste). form::EditHistory keeps the
+// rules and the steps; the stack holds one command per step, so that the
+// items name it.
 class InputHistory : public QObject {
     Q_OBJECT
 public:
@@ -39,14 +40,18 @@ public:
 
     // Puts `state` into the model, keeping the ratio and the variant, which
     // no project file holds and no step records; `state` gets what was shown.
+    // The next record makes it a step.
     void exchange(form::Form& state);
+
+    // Brings a step back or forth, as the stack's commands do.
+    void applyStep(bool back);
 
 signals:
     void unsavedChangesChanged(bool unsaved);
 
 private:
     form::Form& model_;
-    form::Form recorded_;
+    form::EditHistory history_;
     std::function<void()> refresh_;
     QUndoStack* stack_;
 };

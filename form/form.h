@@ -104,6 +104,10 @@ public:
     std::vector<const Grid*> productGrids() const;
 
 private:
+    // Reads and writes the counts and the hidden rows as they are, without
+    // the change handlers, so that a step of the history comes back exactly.
+    friend class FormDelta;
+
     void FormCreate(char decimalSeparator);
     void writeHeaders();
     static void fitRows(std::vector<HeatRow>& rows, std::vector<HeatRow>& dropped,

@@ -37,6 +37,9 @@ public:
     bool sameCells(const Grid& other) const;
 
 private:
+    // Walks the texts kept, shown or hidden, to find what an edit changed.
+    friend class FormDelta;
+
     int colCount_;
     int rowCount_;
     int fixedCols_;

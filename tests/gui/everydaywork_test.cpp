@@ -447,6 +447,24 @@ TEST_F(EverydayTest, ACountTypedAndTypedBackLeavesTheProjectUnchanged) {
     EXPECT_EQ(dialogs.saveQuestions, 0);
 }
 
+// The saved step stays as saved: a count typed after a save is a step of
+// its own, and undoing it finds the saved project again.
+TEST_F(EverydayTest, ACountTypedAfterASaveIsAStepOfItsOwn) {
+    window->openProject(copyOf("demo.ini"));
+    auto* count = find<QSpinBox>("SpinEdit3");
+    typeCount(count, "4");
+    window->N3Click();
+    typeCount(count, "5");
+    EXPECT_EQ(stack()->count(), 2);
+    EXPECT_TRUE(window->windowTitle().endsWith('*'));
+    window->history().undo();
+    EXPECT_EQ(count->value(), 4);
+    EXPECT_FALSE(window->windowTitle().endsWith('*'));
+    window->history().undo();
+    EXPECT_EQ(count->value(), 3);
+    EXPECT_TRUE(window->windowTitle().endsWith('*'));
+}
+
 TEST_F(EverydayTest, EveryAcceleratorIsUniqueInItsMenu) {
     std::vector<QList<QAction*>> menus = {window->menuBar()->actions()};
     for (std::size_t i = 0; i < menus.size(); ++i) {
