@@ -6,48 +6,17 @@
 #include <utility>
 
 #include "report/writers.h"
+#include "results/jsonbuild.h"
 
 namespace results {
 
+using json::array;
+using json::boolean;
+using json::number;
+using json::object;
+using json::text;
+
 namespace {
-
-// The shortest text that reads back as the same double; a value no JSON
-// number can hold is null.
-std::string number(long double value) {
-    const auto d = static_cast<double>(value);
-    if (!std::isfinite(d)) {
-        return "null";
-    }
-    char buffer[32];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, d);
-    return std::string(buffer, result.ptr);
-}
-
-std::string text(const std::string& value) {
-    return report::jsonString(value);
-}
-
-std::string boolean(bool value) {
-    return value ? "true" : "false";
-}
-
-using Members = std::initializer_list<std::pair<const char*, std::string>>;
-
-std::string object(Members members) {
-    std::string out = "{";
-    for (const auto& [key, value] : members) {
-        out += (out.size() > 1 ? ", \"" : "\"") + std::string(key) + "\": " + value;
-    }
-    return out + "}";
-}
-
-std::string array(const std::vector<std::string>& items) {
-    std::string out = "[";
-    for (const std::string& item : items) {
-        out += (out.size() > 1 ? ", " : "") + item;
-    }
-    return out + "]";
-}
 
 std::string tankJson(const calc::Capacity& tank) {
     return object({{"D", number(tank.D)}, {"H", number(tank.H)}, {"V", number(tank.V)}});

@@ -6,10 +6,16 @@
 #include <utility>
 
 #include "numbers/numbers.h"
-#include "report/writers.h"
+#include "results/jsonbuild.h"
 #include "results/plan.h"
 
 namespace results {
+
+using json::array;
+using json::boolean;
+using json::number;
+using json::object;
+using json::text;
 
 using numbers::numberToText;
 
@@ -67,38 +73,6 @@ std::vector<std::string> studyRow(const Candidate& c, const DesignStudy& study, 
 
 // ---- JSON ----
 
-std::string number(long double value) {
-    const auto d = static_cast<double>(value);
-    if (!std::isfinite(d)) {
-        return "null";
-    }
-    char buffer[32];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, d);
-    return std::string(buffer, result.ptr);
-}
-
-std::string boolean(bool value) {
-    return value ? "true" : "false";
-}
-
-using Members = std::initializer_list<std::pair<const char*, std::string>>;
-
-std::string object(Members members) {
-    std::string out = "{";
-    for (const auto& [key, value] : members) {
-        out += (out.size() > 1 ? ", \"" : "\"") + std::string(key) + "\": " + value;
-    }
-    return out + "}";
-}
-
-std::string array(const std::vector<std::string>& items) {
-    std::string out = "[";
-    for (const std::string& item : items) {
-        out += (out.size() > 1 ? ", " : "") + item;
-    }
-    return out + "]";
-}
-
 std::string enteredJson(const Candidate& c) {
     std::vector<std::string> items;
     for (const std::optional<long double>& value : c.enteredBatchSizes) {
@@ -137,8 +111,8 @@ std::string candidateJson(const Candidate& c) {
                     : "null";
     return object({{"column", std::to_string(c.column)},
                    {"apparatus", apparatus},
-                   {"ending", report::jsonString(endingName(c.run.ending))},
-                   {"text", c.run.text.empty() ? "null" : report::jsonString(c.run.text)},
+                   {"ending", text(endingName(c.run.ending))},
+                   {"text", c.run.text.empty() ? "null" : text(c.run.text)},
                    {"iteration", std::to_string(c.run.iteration)},
                    {"enteredBatchSizes", enteredJson(c)},
                    {"products", productsJson(c)},
@@ -239,7 +213,7 @@ std::string studyJson(const DesignStudy& study) {
         study.settings.cost
             ? object({{"a", number(study.settings.cost->a)}, {"b", number(study.settings.cost->b)}})
             : "null";
-    return object({{"rule", report::jsonString(ruleName(study.settings.rule))},
+    return object({{"rule", text(ruleName(study.settings.rule))},
                    {"variant", study.searchMaxApp ? "\"max\"" : "\"min\""},
                    {"cost", cost},
                    {"maxParallel", std::to_string(study.settings.maxParallel)},
