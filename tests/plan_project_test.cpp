@@ -12,6 +12,7 @@
 #include "form/form.h"
 #include "project/projectfile.h"
 #include "project/projectreader.h"
+#include "tests/projectfolder.h"
 
 namespace {
 
@@ -19,26 +20,7 @@ namespace fs = std::filesystem;
 using ::testing::HasSubstr;
 using ::testing::Not;
 
-std::string readBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-std::string example(const std::string& name) {
-    return std::string(KALMENO_SOURCE_DIR) + "/examples/" + name;
-}
-
-class PlanProject : public ::testing::Test {
-protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "kalmeno-plan-XXXXXX").string();
-        folder_ = ::mkdtemp(pattern.data());
-    }
-    void TearDown() override { fs::remove_all(folder_); }
-    std::string file(const std::string& name) const { return folder_ + "/" + name; }
-
-    std::string folder_;
-};
+class PlanProject : public ProjectFolderTest {};
 
 TEST_F(PlanProject, RoundTripKeepsFundAndEveryOutput) {
     form::Form saved(',');

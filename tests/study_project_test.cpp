@@ -12,6 +12,7 @@
 
 #include "form/form.h"
 #include "project/projectfile.h"
+#include "tests/projectfolder.h"
 
 namespace {
 
@@ -19,27 +20,9 @@ namespace fs = std::filesystem;
 using ::testing::HasSubstr;
 using ::testing::Not;
 
-std::string readBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-std::string example(const std::string& name) {
-    return std::string(KALMENO_SOURCE_DIR) + "/examples/" + name;
-}
-
-class StudyProject : public ::testing::Test {
+class StudyProject : public ProjectFolderTest {
 protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "kalmeno-study-XXXXXX").string();
-        folder_ = ::mkdtemp(pattern.data());
-    }
-    void TearDown() override { fs::remove_all(folder_); }
-    std::string file(const std::string& name) const { return folder_ + "/" + name; }
-
     static form::StudyInputs costLaw() { return {"entered", "1,5", "0,6", "3"}; }
-
-    std::string folder_;
 };
 
 TEST_F(StudyProject, IsWrittenWhenSetAndOpenedBackWhole) {
