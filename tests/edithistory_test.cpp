@@ -280,6 +280,11 @@ TEST(EditHistoryTest, AStepOnTheLargestProjectHoldsOnlyWhatChanged) {
     model.rowListCool[40].check = !model.rowListCool[40].check;
     history.record("tick");
     EXPECT_EQ(history.step(2).delta.changeCount(), 1u);
+
+    // The last plan column's texts, each one change of its own.
+    model.plan.campaigns[4] = "2";
+    history.record("campaigns");
+    EXPECT_EQ(history.step(3).delta.changeCount(), 1u);
     EXPECT_LT(history.stepBytes(), 4096u);
 }
 
