@@ -21,6 +21,7 @@
 
 #include "app/dialogs.h"
 #include "app/filedialogs.h"
+#include "app/focustabs.h"
 #include "app/plantab.h"
 #include "app/russianerrors.h"
 #include "project/atomicfile.h"
@@ -78,7 +79,7 @@ CycleChartWindow::CycleChartWindow(Dialogs* dialogs, char decimalSeparator, QWid
     noResults_->setObjectName(QStringLiteral("noResultsLabel"));
     noResults_->setAlignment(Qt::AlignCenter);
     noResults_->setWordWrap(true);
-    tabs_ = new QTabWidget(stack_);
+    tabs_ = new FocusMarkTabWidget(stack_);
     tabs_->setObjectName(QStringLiteral("cycleChartTabs"));
     stack_->addWidget(noResults_);
     stack_->addWidget(tabs_);

@@ -35,6 +35,7 @@
 #include "app/dialogs.h"
 #include "app/dropopen.h"
 #include "app/filedialogs.h"
+#include "app/focustabs.h"
 #include "app/fonts.h"
 #include "app/gridfocus.h"
 #include "app/gridmodel.h"
@@ -229,7 +230,7 @@ void TForm1::FormCreate() {
     separatorStatus_ = named(new QLabel(this), "separatorStatus");
     statusBar()->addPermanentWidget(separatorStatus_);
     updateSeparatorStatus();
-    PageControl1 = named(new QTabWidget(this), "PageControl1");
+    PageControl1 = named(new FocusMarkTabWidget(this), "PageControl1");
     PageControl1->setUsesScrollButtons(true);
     PageControl1->setElideMode(Qt::ElideNone);
     PageControl1->setMinimumSize(kMinClientWidth, kMinClientHeight);

@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
@@ -29,6 +30,7 @@
 #include <set>
 
 #include "app/filedialogs.h"
+#include "app/focustabs.h"
 #include "app/inputhistory.h"
 #include "app/obsidianstyle.h"
 #include "app/richedit.h"
@@ -675,5 +677,51 @@ INSTANTIATE_TEST_SUITE_P(Roles, ContrastTest, ::testing::Values(
     ContrastCase{"CurrentCellMark", QPalette::Highlight,       QPalette::Base,          3.0}),
     [](const auto& info) { return std::string(info.param.name); });
 // clang-format on
+
+}  // namespace
+
+namespace {
+
+// The tab bar's keyboard focus is a frame that stands out 3:1 against the
+// tab it surrounds, in both styles, and is absent without the focus.
+class TabFocusTest : public ::testing::TestWithParam<bool> {};
+
+TEST_P(TabFocusTest, TheFocusedTabBarFramesTheCurrentTabPlainly) {
+    const bool darkStyle = GetParam();
+    std::unique_ptr<QStyle> style(darkStyle ? new ObsidianStyle
+                                            : QStyleFactory::create(QStringLiteral("Fusion")));
+    const QPalette palette = darkStyle ? ObsidianStyle().standardPalette() : defaultPalette();
+    FocusMarkTabWidget tabs;
+    auto* field = new QLineEdit;
+    tabs.addTab(field, QStringLiteral("Исходные данные"));
+    tabs.addTab(new QWidget, QStringLiteral("Расчеты"));
+    auto* bar = qobject_cast<FocusMarkTabBar*>(tabs.tabBar());
+    ASSERT_NE(bar, nullptr);
+    for (QWidget* widget : std::initializer_list<QWidget*>{&tabs, bar}) {
+        widget->setStyle(style.get());
+        widget->setPalette(palette);
+    }
+    tabs.resize(400, 200);
+    tabs.show();
+    tabs.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&tabs));
+
+    const QRect mark = bar->focusMarkRect();
+    const QPoint onMark(mark.left() + 1, mark.center().y());
+    const QPoint inside(mark.left() + 4, mark.center().y());
+    field->setFocus();
+    const QImage unfocused = bar->grab().toImage();
+    bar->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(bar->hasFocus());
+    const QImage focused = bar->grab().toImage();
+
+    const QColor markColor = focused.pixelColor(onMark);
+    EXPECT_GE(contrast(markColor, focused.pixelColor(inside)), 3.0)
+        << markColor.name().toStdString();
+    EXPECT_LT(contrast(unfocused.pixelColor(onMark), unfocused.pixelColor(inside)), 1.5);
+}
+
+INSTANTIATE_TEST_SUITE_P(Styles, TabFocusTest, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "Dark" : "Light"; });
 
 }  // namespace

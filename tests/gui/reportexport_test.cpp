@@ -252,19 +252,22 @@ TEST_F(ReportExport, RtfFollowsTheUsersEdits) {
     EXPECT_EQ(reader.entries().back().text, "added by hand");
 }
 
-// The RTF opens in a word processor with its table and its red line. Runs
-// where LibreOffice is installed.
-TEST_F(ReportExport, LibreOfficeReadsTheRtfWithTheTableAndTheRedLine) {
+// The RTF and the ODT open in a word processor with their table (bordered)
+// and their red line. Runs where LibreOffice is installed.
+class WordProcessorTest : public ReportExport, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(WordProcessorTest, LibreOfficeReadsTheTableWithBordersAndTheRedLine) {
     const QString office = QStandardPaths::findExecutable("soffice");
     if (office.isEmpty()) {
         GTEST_SKIP() << "LibreOffice is not installed";
     }
-    dialogs.fileToPick = pathOf("report.rtf");
+    const QString suffix = QString::fromLatin1(GetParam());
+    dialogs.fileToPick = pathOf("report." + suffix);
     pane.saveReport();
     QProcess convert;
     convert.start(
         office, {"--headless", "-env:UserInstallation=file://" + pathOf("profile"), "--convert-to",
-                 "html", "--outdir", folder.path(), pathOf("report.rtf")});
+                 "html", "--outdir", folder.path(), pathOf("report." + suffix)});
     ASSERT_TRUE(convert.waitForFinished(180000));
     const std::string html = readFile(pathOf("report.html"));
     std::size_t tables = 0;
@@ -273,8 +276,12 @@ TEST_F(ReportExport, LibreOfficeReadsTheRtfWithTheTableAndTheRedLine) {
         ++tables;
     }
     EXPECT_EQ(tables, 1u);
+    EXPECT_NE(html.find("border: 1px solid #000000"), std::string::npos);
     EXPECT_NE(html.find("color=\"#ff0000\""), std::string::npos);
 }
+
+INSTANTIATE_TEST_SUITE_P(Formats, WordProcessorTest, ::testing::Values("rtf", "odt"),
+                         [](const auto& info) { return std::string(info.param); });
 
 struct SaveCase {
     const char* name;
