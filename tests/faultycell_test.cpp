@@ -153,6 +153,18 @@ TEST(FaultyRow, IsTheFirstRowWhoseOwnCheckStopsAtTheNamedEdit) {
     EXPECT_FALSE(FaultyCell::find(form, form::kMsgHeatCarrierTemp).has_value());
 }
 
+// Rows whose check passes are passed over, ticked or not.
+TEST(FaultyRow, PassesOverRowsThatPassTheirCheck) {
+    Form form;
+    form.setSpinEdit3(3);
+    form.rowListHeat[0] = {true, "20", "80", "90", ""};
+    form.rowListHeat[1] = {false, "", "", "", "5"};
+    form.rowListHeat[2] = {true, "x", "80", "90", ""};
+    const auto found = FaultyCell::find(form, form::kMsgHeatStartTemp);
+    ASSERT_TRUE(found.has_value());
+    EXPECT_EQ(std::make_pair(found->product, found->field), std::make_pair(2, 1));
+}
+
 }  // namespace
 
 // A conversion error names the text itself; the window finds the cell or the

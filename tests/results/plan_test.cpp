@@ -330,6 +330,27 @@ TEST(PlanBar, DrawsAndHatchesTheShortestExtraTimes) {
                   "48 182 штриховка: переналадка перед кампанией и вспомогательное время партий"}));
 }
 
+// The columns of the auxiliary and changeover hours show for any such time,
+// however short.
+TEST(PlanTexts, TheTableShowsShortExtraTimesInTheirColumns) {
+    form::PlanInputs inputs;
+    inputs.fund = 960;
+    inputs.outputs = {10};
+    inputs.auxiliary = {0.1L};
+    inputs.changeover = {0.5L};
+    inputs.campaigns = {1};
+    const results::TextTable table =
+        results::planTable(results::planResults(inputs, oneCycle(1000, 2)), ',');
+    EXPECT_EQ(table.header, (std::vector<std::string>{
+                                "Продукт", "Годовой выпуск, т/год", "Размер партии, кг",
+                                "Партий в год", "Длительность цикла, ч", "Вспом. время, ч/год",
+                                "Перенал., ч/год", "Часов в год", "Доля фонда"}));
+    // 21,5 h of 960 h.
+    EXPECT_EQ(table.rows, (std::vector<std::vector<std::string>>{
+                              {"1", "10", "1000", "10", "2", "1,0", "0,5", "21,5", "2,2 %"},
+                              {"Итого", "", "", "", "", "", "", "21,5", "2,2 %"}}));
+}
+
 // Each product's hours over the fund, worked by hand.
 struct ShareCase {
     const char* name;
