@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -151,6 +152,44 @@ TEST(FaultyRow, IsTheFirstRowWhoseOwnCheckStopsAtTheNamedEdit) {
         EXPECT_EQ(std::make_pair(found->product, found->field), expected) << message;
     }
     EXPECT_FALSE(FaultyCell::find(form, form::kMsgHeatCarrierTemp).has_value());
+}
+
+// Every message of a heating or cooling row names the row list and the edit:
+// four products whose rows each stop at a different edit.
+TEST(FaultyRow, EachMessageNamesItsListAndEdit) {
+    Form form;
+    form.setSpinEdit3(4);
+    form.rowListHeat = {{true, "20", "80", "x", ""},
+                        {true, "20", "x", "90", ""},
+                        {true, "x", "80", "90", ""},
+                        {false, "", "", "", "x"}};
+    form.rowListCool = {{false, "", "", "", ""},
+                        {true, "x", "", "", ""},
+                        {true, "20", "20", "x", ""},
+                        {true, "20", "x", "", ""}};
+    struct Expected {
+        const char* message;
+        bool cooling;
+        int product;
+        int field;
+    };
+    // clang-format off
+    const Expected cases[] = {
+        {form::kMsgHeatStartTemp,    false, 2, 1}, {form::kMsgHeatEndTemp,      false, 1, 2},
+        {form::kMsgHeatCarrierTemp,  false, 0, 3}, {form::kMsgSelfHeatTime,     false, 3, 4},
+        {form::kMsgCoolStartTemp,    true,  1, 1}, {form::kMsgCoolEndTemp,      true,  3, 2},
+        {form::kMsgCoolantTemp,      true,  2, 3}, {form::kMsgSelfCoolTimePage, true,  0, 4},
+        {form::kMsgSelfCoolTimeCalc, true,  0, 4},
+    };
+    // clang-format on
+    for (const Expected& e : cases) {
+        const auto found = FaultyCell::find(form, e.message);
+        ASSERT_TRUE(found.has_value()) << e.message;
+        EXPECT_EQ(found->grid, nullptr);
+        EXPECT_EQ(std::make_tuple(found->cooling, found->product, found->field),
+                  std::make_tuple(e.cooling, e.product, e.field))
+            << e.message;
+    }
 }
 
 // Rows whose check passes are passed over, ticked or not.

@@ -481,7 +481,10 @@ INSTANTIATE_TEST_SUITE_P(Plan, OneDecimal, ::testing::Values(
     DecimalCase{"SmallNegative",  -0.06L,      "-0,1"},
     DecimalCase{"NegativeZero",   -0.04L,      "0,0"},
     DecimalCase{"Negative",       -12.34L,     "-12,3"},
-    DecimalCase{"Huge",           1e20L,       "1E20"}),
+    DecimalCase{"Huge",           1e20L,       "1E20"},
+    // Up to 16 digits of tenths the decimal is written; past them the number.
+    DecimalCase{"LastWithTenths", 999999999999999.9L, "999999999999999,9"},
+    DecimalCase{"FirstWithout",   1e15L,       "1E15"}),
     rowprint::byName);
 // clang-format on
 
