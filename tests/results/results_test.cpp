@@ -3,6 +3,7 @@
 #include <QString>
 #include <QXmlStreamReader>
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <map>
 #include <ostream>
@@ -611,6 +612,25 @@ TEST(Variants, ComparisonRunsBothOnTheSameInputsWithoutTouchingTheForm) {
     EXPECT_EQ(table.header[2], "Максимальный размер");
     EXPECT_EQ(table.rows[0][1], "найдено в итерации 3");
     EXPECT_EQ(table.rows.size(), 4u + 2 * 3);
+}
+
+// Variants stopped before any batch size was found have no product rows:
+// nothing but the ending and the (empty) equipment to compare.
+TEST(Variants, ComparisonOfTwoStoppedVariantsHasNoProductRows) {
+    std::array<VariantRun, 2> variants;
+    variants[1].searchMaxApp = true;
+    for (VariantRun& run : variants) {
+        run.ending = VariantRun::Ending::Error;
+        run.text = "Floating point overflow";
+    }
+    const results::TextTable table = results::comparisonTable(variants, ',');
+    std::vector<std::string> labels;
+    for (const auto& row : table.rows) {
+        labels.push_back(row[0]);
+    }
+    EXPECT_EQ(labels,
+              (std::vector<std::string>{"Решение", "Общий аппарат", "Мерник входного потока",
+                                        "Мерник добавочного потока"}));
 }
 
 }  // namespace
