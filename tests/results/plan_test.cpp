@@ -6,6 +6,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gmock/gmock.h>
@@ -570,6 +571,27 @@ INSTANTIATE_TEST_SUITE_P(Plan, PlanFaults, ::testing::Values(
     FaultCase{"FundBeforeOutput",   "0",     "abc",  ',', -1}),
     rowprint::byName);
 // clang-format on
+
+// The steam and water figures belong to the whole plan: no product (-1), and
+// the field, so that the window focuses their edit.
+TEST(PlanFaults, TheSteamAndWaterFiguresNameNoProduct) {
+    const std::pair<form::PlanField, void (*)(form::Form&)> cases[] = {
+        {form::PlanField::SteamHeat, [](form::Form& f) { f.plan.steamHeat = "пар"; }},
+        {form::PlanField::WaterRise, [](form::Form& f) { f.plan.waterRise = "-10"; }},
+    };
+    for (const auto& [field, spoil] : cases) {
+        form::Form form = threeProducts("7920", "540");
+        spoil(form);
+        try {
+            form::readPlan(form, ',');
+            ADD_FAILURE() << "no rejection";
+        } catch (const form::PlanRejected& rejected) {
+            EXPECT_EQ(rejected.product(), -1);
+            EXPECT_EQ(rejected.field(), field);
+            EXPECT_EQ(std::string(rejected.what()), form::planFieldMessage(field, -1));
+        }
+    }
+}
 
 TEST(PlanInputs, NoFundIsNoPlanWhateverTheOutputs) {
     EXPECT_FALSE(form::readPlan(threeProducts("", "abc"), ',').has_value());

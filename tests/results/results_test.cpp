@@ -171,6 +171,19 @@ TEST(Summary, NamesTheLongestCycleFirstOfEqualOnes) {
     EXPECT_EQ(results::bottleneckLine(r, ','), "Самый длинный цикл: продукт №2, 7,25 ч");
 }
 
+// Columns padded to their widest cell in characters, the first left, the
+// others right; a row shorter than the header ends early, cells past the
+// header are left out.
+TEST(Summary, AlignedTextPadsByCharactersAndToleratesRaggedRows) {
+    results::TextTable table;
+    table.header = {"Продукт", "Часов"};
+    table.rows = {{"1", "20", "лишнее"}, {"Итого"}};
+    EXPECT_EQ(results::alignedText(table),
+              "Продукт  Часов\n"
+              "1           20\n"
+              "Итого\n");
+}
+
 // ---- no solution, no summary ----
 
 struct NoSummaryCase {
