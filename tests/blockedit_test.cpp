@@ -216,6 +216,85 @@ TEST(ClearBlockTest, EmptiesTheRangeButNeverAFixedCell) {
     EXPECT_EQ(form.StringGrid5.Cells(1, 0), "Доб/Вых");
 }
 
+// ---------------------------------------------------------------- blocks at the edge
+
+struct EdgeCase {
+    const char* name;
+    Table table;
+    CellRange range;     // touches the last shown row and column
+    const char* copied;  // by hand, from the cells "c<col><row>"
+    bool widthFixed;     // a wider paste is cut rather than widening the table
+};
+
+void PrintTo(const EdgeCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class BlockAtTheEdge : public testing::TestWithParam<EdgeCase> {};
+
+bool inside(const CellRange& range, int col, int row) {
+    return col >= range.left && col <= range.right && row >= range.top && row <= range.bottom;
+}
+
+// Three products, three tanks, two apparatus; every input cell shown holds
+// "c<col><row>". The block is copied, cleared and pasted back; then a block
+// one column wider is pasted at its last column.
+TEST_P(BlockAtTheEdge, CopiesClearsAndPastesItsLastRowAndColumn) {
+    const EdgeCase& c = GetParam();
+    Form form;
+    form.setSpinEdit3(3);
+    form.setSpinEdit2(3);
+    Grid& grid = tableOf(form, c.table);
+    for (int col = grid.FixedCols(); col < grid.ColCount(); ++col) {
+        for (int row = grid.FixedRows(); row < grid.RowCount(); ++row) {
+            grid.setCell(col, row, "c" + std::to_string(col) + std::to_string(row));
+        }
+    }
+    const Grid filled = grid;
+
+    EXPECT_EQ(form::copyBlock(grid, c.range), c.copied);
+
+    form::clearBlock(grid, c.range);
+    for (int col = grid.FixedCols(); col < grid.ColCount(); ++col) {
+        for (int row = grid.FixedRows(); row < grid.RowCount(); ++row) {
+            EXPECT_EQ(grid.Cells(col, row).empty(), inside(c.range, col, row)) << col << "_" << row;
+        }
+    }
+
+    const int blockCells = (c.range.right - c.range.left + 1) * (c.range.bottom - c.range.top + 1);
+    const PasteOutcome back = form::pasteBlock(form, grid, c.range.left, c.range.top, c.copied);
+    EXPECT_EQ(back.pastedCells, blockCells);
+    EXPECT_EQ(back.leftOutCells, 0);
+    EXPECT_EQ(std::make_tuple(form.SpinEdit3(), form.SpinEdit2(), form.SpinEdit1()),
+              std::make_tuple(3, 3, 2));
+    EXPECT_TRUE(grid.sameCells(filled));
+
+    const int columns = grid.ColCount();
+    const PasteOutcome wider = form::pasteBlock(form, grid, c.range.right, c.range.top, "x\ty\n");
+    EXPECT_EQ(grid.Cells(c.range.right, c.range.top), "x");
+    if (c.widthFixed) {
+        EXPECT_EQ(wider.pastedCells, 1);
+        EXPECT_EQ(wider.leftOutCells, 1);
+        EXPECT_EQ(wider.leftOutColumns, 1);
+        EXPECT_EQ(grid.Cells(columns, c.range.top), "");
+        EXPECT_EQ(grid.ColCount(), columns);
+    } else {
+        EXPECT_EQ(wider.pastedCells, 2);
+        EXPECT_EQ(grid.Cells(columns, c.range.top), "y");
+        EXPECT_EQ(grid.ColCount(), columns + 1);
+    }
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Blocks, BlockAtTheEdge, testing::Values(
+    EdgeCase{"FlowLowerRightCorner",    Table::Flow,      {2, 2, 3, 3}, "c22\tc32\nc23\tc33",        true},
+    EdgeCase{"FlowWholeTable",          Table::Flow,      {1, 1, 3, 3}, "c11\tc21\tc31\nc12\tc22\tc32\nc13\tc23\tc33", true},
+    EdgeCase{"OneColumnTable",          Table::Batch,     {1, 2, 1, 3}, "c12\nc13",                  true},
+    EdgeCase{"TankSeriesLastColumn",    Table::Tanks,     {3, 0, 3, 2}, "c30\nc31\nc32",             false},
+    EdgeCase{"ApparatusSeriesAll",      Table::Apparatus, {1, 0, 2, 1}, "c10\tc20\nc11\tc21",        false}),
+    [](const auto& info) { return rowprint::testName(info.param.name); });
+// clang-format on
+
 // ---------------------------------------------------------------- one project
 
 TEST(SameProjectTest, ComparesCountsCellsAndRowsButNotRatioOrVariant) {

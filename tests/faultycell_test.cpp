@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -35,13 +36,16 @@ void PrintTo(const GridCase& c, std::ostream* out) {
 
 class FaultyGridCell : public testing::TestWithParam<GridCase> {};
 
-// Three products, three tanks; every cell well formed but the bad ones.
+// Three products, three tanks, two apparatus; every cell well formed but the
+// bad ones.
 TEST_P(FaultyGridCell, IsTheFirstInTheTablesCheckingOrder) {
     const GridCase& c = GetParam();
     Form form;
     form.setSpinEdit3(3);
     form.setSpinEdit2(3);
-    for (Grid* grid : {&form.StringGrid5, &form.StringGrid6, &form.StringGrid1, &form.Capacity}) {
+    for (Grid* grid : {&form.StringGrid1, &form.StringGrid2, &form.StringGrid3, &form.StringGrid4,
+                       &form.StringGrid5, &form.StringGrid6, &form.StringGrid11, &form.StringGrid12,
+                       &form.StringGrid13, &form.StringGrid14, &form.Capacity, &form.Apparatus}) {
         for (int col = 1; col < grid->ColCount(); ++col) {
             for (int row = grid->FixedRows(); row < 6; ++row) {
                 grid->setCell(col, row, "1");
@@ -78,7 +82,52 @@ INSTANTIATE_TEST_SUITE_P(Tables, FaultyGridCell, testing::Values(
     GridCase{"RowAboveTheCount",     form::kMsgBatchSizes,
              {{&Form::StringGrid1, 1, 4}},                                                   -1, 0},
     GridCase{"MessageOfNoInput",     "Floating point overflow",
-             {{&Form::StringGrid1, 1, 1}},                                                   -1, 0}
+             {{&Form::StringGrid1, 1, 1}},                                                   -1, 0},
+    // A fault in each column of each table, in its last row or before one there.
+    GridCase{"BatchLastProduct",     form::kMsgBatchSizes,
+             {{&Form::StringGrid1, 1, 3}},                                                    1, 3},
+    GridCase{"InputDensity",         form::kMsgInputDensities,
+             {{&Form::StringGrid2, 1, 3}},                                                    1, 3},
+    GridCase{"AdditiveDensity",      form::kMsgAdditiveDensities,
+             {{&Form::StringGrid3, 1, 3}},                                                    1, 3},
+    GridCase{"FlowInput",            form::kMsgFlowCoefficients,
+             {{&Form::StringGrid4, 3, 2}, {&Form::StringGrid4, 1, 2}},                        1, 2},
+    GridCase{"FlowAdditive",         form::kMsgFlowCoefficients,
+             {{&Form::StringGrid4, 1, 3}, {&Form::StringGrid4, 3, 2}, {&Form::StringGrid4, 2, 2}}, 2, 2},
+    GridCase{"FlowOutput",           form::kMsgFlowCoefficients,
+             {{&Form::StringGrid4, 3, 3}},                                                    3, 3},
+    GridCase{"ConsumptionLastRow",   form::kMsgConsumptionCoefficients,
+             {{&Form::StringGrid5, 1, 3}},                                                    1, 3},
+    GridCase{"NozzleColumnTwo",      form::kMsgNozzleDiameters,
+             {{&Form::StringGrid6, 2, 1}},                                                    2, 1},
+    GridCase{"NozzleOneBeforeTwo",   form::kMsgNozzleDiameters,
+             {{&Form::StringGrid6, 2, 1}, {&Form::StringGrid6, 1, 1}},                        1, 1},
+    GridCase{"HeatTransfer",         form::kMsgHeatTransfer,
+             {{&Form::StringGrid11, 1, 3}},                                                   1, 3},
+    GridCase{"ReactionDuration",     form::kMsgReactionDuration,
+             {{&Form::StringGrid12, 1, 3}},                                                   1, 3},
+    GridCase{"HeatCapacityProduct",  form::kMsgHeatCapacity,
+             {{&Form::StringGrid13, 2, 2}, {&Form::StringGrid13, 1, 2}},                      1, 2},
+    GridCase{"HeatCapacityApparatus", form::kMsgHeatCapacity,
+             {{&Form::StringGrid13, 1, 3}, {&Form::StringGrid13, 2, 2}},                      2, 2},
+    GridCase{"FillFactorFirst",      form::kMsgFillFactors,
+             {{&Form::StringGrid14, 2, 2}, {&Form::StringGrid14, 1, 2}},                      1, 2},
+    GridCase{"FillFactorSecond",     form::kMsgFillFactors,
+             {{&Form::StringGrid14, 3, 2}, {&Form::StringGrid14, 2, 2}},                      2, 2},
+    GridCase{"FillFactorThird",      form::kMsgFillFactors,
+             {{&Form::StringGrid14, 3, 3}},                                                   3, 3},
+    GridCase{"TankLastColumnLastRow", form::kMsgTankSeries,
+             {{&Form::Capacity, 3, 2}},                                                       3, 2},
+    GridCase{"ApparatusLastCell",    form::kMsgApparatusSeries,
+             {{&Form::Apparatus, 2, 1}},                                                      2, 1},
+    GridCase{"ApparatusByColumn",    form::kMsgApparatusSeries,
+             {{&Form::Apparatus, 2, 0}, {&Form::Apparatus, 1, 1}},                            1, 1},
+    GridCase{"HiddenApparatusColumn", form::kMsgApparatusSeries,
+             {{&Form::Apparatus, 3, 0}},                                                     -1, 0},
+    GridCase{"NoThirdApparatusRow",  form::kMsgApparatusSeries,
+             {{&Form::Apparatus, 1, 2}},                                                     -1, 0},
+    GridCase{"NoFourthTankRow",      form::kMsgTankSeries,
+             {{&Form::Capacity, 1, 3}},                                                      -1, 0}
 ), rowprint::byName);
 // clang-format on
 
@@ -103,6 +152,56 @@ TEST(FaultyRow, IsTheFirstRowWhoseOwnCheckStopsAtTheNamedEdit) {
         EXPECT_EQ(std::make_pair(found->product, found->field), expected) << message;
     }
     EXPECT_FALSE(FaultyCell::find(form, form::kMsgHeatCarrierTemp).has_value());
+}
+
+// Every message of a heating or cooling row names the row list and the edit:
+// four products whose rows each stop at a different edit.
+TEST(FaultyRow, EachMessageNamesItsListAndEdit) {
+    Form form;
+    form.setSpinEdit3(4);
+    form.rowListHeat = {{true, "20", "80", "x", ""},
+                        {true, "20", "x", "90", ""},
+                        {true, "x", "80", "90", ""},
+                        {false, "", "", "", "x"}};
+    form.rowListCool = {{false, "", "", "", ""},
+                        {true, "x", "", "", ""},
+                        {true, "20", "20", "x", ""},
+                        {true, "20", "x", "", ""}};
+    struct Expected {
+        const char* message;
+        bool cooling;
+        int product;
+        int field;
+    };
+    // clang-format off
+    const Expected cases[] = {
+        {form::kMsgHeatStartTemp,    false, 2, 1}, {form::kMsgHeatEndTemp,      false, 1, 2},
+        {form::kMsgHeatCarrierTemp,  false, 0, 3}, {form::kMsgSelfHeatTime,     false, 3, 4},
+        {form::kMsgCoolStartTemp,    true,  1, 1}, {form::kMsgCoolEndTemp,      true,  3, 2},
+        {form::kMsgCoolantTemp,      true,  2, 3}, {form::kMsgSelfCoolTimePage, true,  0, 4},
+        {form::kMsgSelfCoolTimeCalc, true,  0, 4},
+    };
+    // clang-format on
+    for (const Expected& e : cases) {
+        const auto found = FaultyCell::find(form, e.message);
+        ASSERT_TRUE(found.has_value()) << e.message;
+        EXPECT_EQ(found->grid, nullptr);
+        EXPECT_EQ(std::make_tuple(found->cooling, found->product, found->field),
+                  std::make_tuple(e.cooling, e.product, e.field))
+            << e.message;
+    }
+}
+
+// Rows whose check passes are passed over, ticked or not.
+TEST(FaultyRow, PassesOverRowsThatPassTheirCheck) {
+    Form form;
+    form.setSpinEdit3(3);
+    form.rowListHeat[0] = {true, "20", "80", "90", ""};
+    form.rowListHeat[1] = {false, "", "", "", "5"};
+    form.rowListHeat[2] = {true, "x", "80", "90", ""};
+    const auto found = FaultyCell::find(form, form::kMsgHeatStartTemp);
+    ASSERT_TRUE(found.has_value());
+    EXPECT_EQ(std::make_pair(found->product, found->field), std::make_pair(2, 1));
 }
 
 }  // namespace

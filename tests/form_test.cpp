@@ -46,6 +46,30 @@ TEST(GridTest, LoweredCountsHideCellsAndRaisedCountsShowThemAgain) {
     EXPECT_EQ(grid.Cells(3, 3), "corner");
 }
 
+// A count below one shows nothing rather than a column or row.
+TEST(GridTest, CountsBelowZeroShowNoCell) {
+    Grid grid(-1, 0, 0, 0);
+    EXPECT_EQ(grid.ColCount(), 0);
+    EXPECT_EQ(grid.RowCount(), 0);
+    grid.setColCount(3);
+    grid.setRowCount(-4);
+    EXPECT_EQ(grid.ColCount(), 3);
+    EXPECT_EQ(grid.RowCount(), 0);
+    grid.setColCount(0);
+    EXPECT_EQ(grid.ColCount(), 0);
+}
+
+// The cell just past the last one written, in either direction, reads empty.
+TEST(GridTest, TheCellPastTheLastWrittenReadsEmpty) {
+    Grid grid(4, 4, 1, 1);
+    grid.setCell(2, 2, "last");
+    grid.setCell(1, 3, "below");
+    EXPECT_EQ(grid.Cells(3, 2), "");
+    EXPECT_EQ(grid.Cells(2, 3), "");
+    EXPECT_EQ(grid.Cells(1, 4), "");
+    EXPECT_EQ(grid.Cells(2, 2), "last");
+}
+
 struct MoveRowCase {
     int from;
     int to;

@@ -286,4 +286,31 @@ INSTANTIATE_TEST_SUITE_P(Study, StudySettingsText, ::testing::Values(
     rowprint::byName);
 // clang-format on
 
+// ---- the study's table ----
+
+// The longest cycle of a solved candidate is its bottleneck's; a candidate
+// without a solution leaves the cell empty.
+TEST(StudyTable, ShowsTheLongestCycleOfASolvedCandidateOnly) {
+    Candidate solved;
+    solved.column = 1;
+    solved.run.ending = results::VariantRun::Ending::Solved;
+    results::CycleResults cycles;
+    cycles.products.resize(2);
+    cycles.products[0].number = 1;
+    cycles.products[0].cycleHours = 0.6L;
+    cycles.products[1].number = 2;
+    cycles.products[1].cycleHours = 0.95L;
+    solved.run.results = cycles;
+    Candidate deadEnd;
+    deadEnd.column = 2;
+    deadEnd.run.ending = results::VariantRun::Ending::DeadEnd;
+    DesignStudy study;
+    study.candidates = {solved, deadEnd};
+    const results::TextTable table = results::studyTable(study, ',');
+    ASSERT_EQ(table.rows.size(), 2u);
+    EXPECT_EQ(table.header[5], "Самый длинный цикл, ч");
+    EXPECT_EQ(table.rows[0][5], "0,95");
+    EXPECT_EQ(table.rows[1][5], "");
+}
+
 }  // namespace

@@ -1,9 +1,12 @@
 // The year's production plan: batches, hours, load and verdict, the checks
 // of its inputs, and the texts built on it.
 
+#include <array>
 #include <cmath>
 #include <optional>
+#include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gmock/gmock.h>
@@ -21,6 +24,7 @@
 #include "results/summarycsv.h"
 #include "results/summarytext.h"
 #include "results/variantrun.h"
+#include "tests/results/svgelements.h"
 #include "tests/rowprint.h"
 
 namespace {
@@ -210,6 +214,180 @@ TEST(PlanExtraTimes, TheBarHatchesTheChangeoverAndTheAuxiliaryTime) {
     EXPECT_THAT(bar, HasSubstr("+ 5,0 ч вспом. + 12,0 ч переналадки = 37,0 ч/год"));
 }
 
+// ---- the year bar's geometry, worked by hand ----
+
+struct BarCase {
+    const char* name;
+    long double fund;
+    std::vector<std::string> campaigns;  // x y width height
+    std::vector<std::string> rest;       // the reserve or the overflow: class x y width height
+    std::string fundLine;                // x1 y1 x2 y2
+    std::string fundAnchor;
+    std::vector<std::string> texts;  // x y text
+};
+
+void PrintTo(const BarCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class PlanBar : public ::testing::TestWithParam<BarCase> {};
+
+// 20 h and 28 h (10 batches of 2 h, 7 of 4 h) on a bar of 960 px from
+// x = 20: a fund of 96 h gives 10 px per hour and 48 h of reserve; a fund
+// of 24 h is drawn at the 48 h of the plan, 20 px per hour, and the 24 h
+// past the fund are the overflow.
+TEST_P(PlanBar, PlacesCampaignsReserveOrOverflowAndTheFund) {
+    const BarCase& c = GetParam();
+    const PlanCase plan{c.name, c.fund, {{1000, 2, 10}, {1000, 4, 7}}, {}, {}, 0, 0, true, 1, 0};
+    const auto svg = svgtest::elements(results::planBarSvg(planOf(plan), ','));
+    using svgtest::named;
+    using svgtest::rows;
+    EXPECT_EQ(rows(svg, named("rect", "campaign"), {"x", "y", "width", "height"}), c.campaigns);
+    EXPECT_EQ(rows(svg,
+                   [](const svgtest::Element& e) {
+                       return e.at("class") == "reserve" || e.at("class") == "overflow";
+                   },
+                   {"class", "x", "y", "width", "height"}),
+              c.rest);
+    EXPECT_EQ(rows(svg, named("line", "fund"), {"x1", "y1", "x2", "y2"}),
+              std::vector<std::string>{c.fundLine});
+    EXPECT_EQ(rows(svg, named("text"), {"x", "y", "#text"}), c.texts);
+    EXPECT_EQ(rows(svg, [](const svgtest::Element& e) { return e.text.rfind("фонд ", 0) == 0; },
+                   {"text-anchor"}),
+              std::vector<std::string>{c.fundAnchor});
+    // Legend rows 22 px apart from y = 160, the swatch 11 px above the text.
+    EXPECT_EQ(rows(svg, named("rect", "legend"), {"x", "y", "width", "height"}),
+              (std::vector<std::string>{"20 149 22 14", "20 171 22 14"}));
+    EXPECT_EQ(rows(svg, named("svg"), {"height"}), std::vector<std::string>{"248"});
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Plan, PlanBar, ::testing::Values(
+    BarCase{"Fits", 96,
+            {"20 70 200 40", "220 70 280 40"},
+            {"reserve 500 70 480 40"},
+            "980 58 980 122", "end",
+            {"20 22 План производства: Эффективный фонд рабочего времени: 96 ч/год",
+             "20 42 План выполним: загрузка 50,0 %, резерв 48,0 ч/год",
+             "120 94 №1", "360 94 №2",
+             "740 94 резерв 48,0 ч",
+             "20 134 0 ч", "980 54 фонд 96,0 ч",
+             "48 160 Продукт №1: 10 партий × 2 ч = 20,0 ч/год",
+             "48 182 Продукт №2: 7 партий × 4 ч = 28,0 ч/год"}},
+    BarCase{"DoesNotFit", 24,
+            {"20 70 400 40", "420 70 560 40"},
+            {"overflow 500 64 480 52"},
+            "500 58 500 122", "middle",
+            {"20 22 План производства: Эффективный фонд рабочего времени: 24 ч/год",
+             "20 42 План не выполним: загрузка 200,0 %, не хватает 24,0 ч/год; нужно аппаратов, "
+             "работающих параллельно: 2",
+             "220 94 №1", "700 94 №2",
+             "720 134 сверх фонда 24,0 ч",
+             "20 134 0 ч", "500 54 фонд 24,0 ч",
+             "48 160 Продукт №1: 10 партий × 2 ч = 20,0 ч/год",
+             "48 182 Продукт №2: 7 партий × 4 ч = 28,0 ч/год"}}),
+    rowprint::byName);
+// clang-format on
+
+// A changeover of half a pixel and an auxiliary time of one are still drawn,
+// hatched, and named in the legend: a fund of 960 h is 1 px per hour; 10
+// batches of 2 h, 0,1 h each besides, one campaign after 0,5 h.
+TEST(PlanBar, DrawsAndHatchesTheShortestExtraTimes) {
+    form::PlanInputs inputs;
+    inputs.fund = 960;
+    inputs.outputs = {10};
+    inputs.auxiliary = {0.1L};
+    inputs.changeover = {0.5L};
+    inputs.campaigns = {1};
+    const auto svg = svgtest::elements(
+        results::planBarSvg(results::planResults(inputs, oneCycle(1000, 2)), ','));
+    using svgtest::named;
+    using svgtest::rows;
+    const auto bars = [](const svgtest::Element& e) {
+        return e.name == "rect" && (e.at("class") == "changeover" || e.at("class") == "campaign" ||
+                                    e.at("class") == "auxiliary");
+    };
+    EXPECT_EQ(rows(svg, bars, {"class", "x", "y", "width", "height"}),
+              (std::vector<std::string>{"changeover 20 70 0.5 40", "campaign 20.5 70 20 40",
+                                        "auxiliary 40.5 70 1 40"}));
+    // Lines rising at 45 degrees every 7 px from half a step left of the
+    // segment minus the bar's height, cut to the segment.
+    // clang-format off
+    EXPECT_EQ(rows(svg, named("line", "hatch"), {"x1", "y1", "x2", "y2"}),
+              (std::vector<std::string>{
+                  "20 73.5 20.5 73",     "20 80.5 20.5 80",     "20 87.5 20.5 87",
+                  "20 94.5 20.5 94",     "20 101.5 20.5 101",   "20 108.5 20.5 108",
+                  "40.5 73.5 41.5 72.5", "40.5 80.5 41.5 79.5", "40.5 87.5 41.5 86.5",
+                  "40.5 94.5 41.5 93.5", "40.5 101.5 41.5 100.5", "40.5 108.5 41.5 107.5"}));
+    // clang-format on
+    const auto legend = rows(
+        svg,
+        [](const svgtest::Element& e) { return e.name == "text" && std::stod(e.at("y")) >= 160; },
+        {"x", "y", "#text"});
+    EXPECT_EQ(legend,
+              (std::vector<std::string>{
+                  "48 160 Продукт №1: 10 партий × 2 ч + 1,0 ч вспом. + 0,5 ч переналадки = 21,5 "
+                  "ч/год",
+                  "48 182 штриховка: переналадка перед кампанией и вспомогательное время партий"}));
+}
+
+// The columns of the auxiliary and changeover hours show for any such time,
+// however short.
+TEST(PlanTexts, TheTableShowsShortExtraTimesInTheirColumns) {
+    form::PlanInputs inputs;
+    inputs.fund = 960;
+    inputs.outputs = {10};
+    inputs.auxiliary = {0.1L};
+    inputs.changeover = {0.5L};
+    inputs.campaigns = {1};
+    const results::TextTable table =
+        results::planTable(results::planResults(inputs, oneCycle(1000, 2)), ',');
+    EXPECT_EQ(table.header, (std::vector<std::string>{
+                                "Продукт", "Годовой выпуск, т/год", "Размер партии, кг",
+                                "Партий в год", "Длительность цикла, ч", "Вспом. время, ч/год",
+                                "Перенал., ч/год", "Часов в год", "Доля фонда"}));
+    // 21,5 h of 960 h.
+    EXPECT_EQ(table.rows, (std::vector<std::vector<std::string>>{
+                              {"1", "10", "1000", "10", "2", "1,0", "0,5", "21,5", "2,2 %"},
+                              {"Итого", "", "", "", "", "", "", "21,5", "2,2 %"}}));
+}
+
+// Each product's hours over the fund, worked by hand.
+struct ShareCase {
+    const char* name;
+    long double fund;
+    std::vector<CaseProduct> products;
+    std::vector<long double> shares;
+    long double load;
+};
+
+void PrintTo(const ShareCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class PlanShares : public ::testing::TestWithParam<ShareCase> {};
+
+TEST_P(PlanShares, AreTheHoursOverTheFund) {
+    const ShareCase& c = GetParam();
+    const results::PlanResults plan =
+        planOf(PlanCase{c.name, c.fund, c.products, {}, {}, 0, 0, true, 1, 0});
+    ASSERT_EQ(plan.products.size(), c.shares.size());
+    for (std::size_t i = 0; i < c.shares.size(); ++i) {
+        EXPECT_EQ(plan.products[i].share, c.shares[i]) << "product " << i;
+    }
+    EXPECT_EQ(plan.load, c.load);
+}
+
+// 1000 kg batches: 10 t are 10 batches.
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Plan, PlanShares, ::testing::Values(
+    ShareCase{"QuarterAndHalf",   80,   {{1000, 2, 10}, {1000, 4, 10}}, {0.25L, 0.5L},  0.75L},
+    ShareCase{"OverTheFund",      8,    {{1000, 2, 10}},                {2.5L},         2.5L},
+    ShareCase{"FundBelowOneHour", 0.5L, {{1000, 1, 1}},                 {2},            2},
+    ShareCase{"NoBatchesNoShare", 80,   {{1000, 2, 0}, {1000, 4, 10}},  {0, 0.5L},      0.5L}),
+    rowprint::byName);
+// clang-format on
+
 // ---- decisions at five decimals ----
 
 struct DecisionCase {
@@ -304,7 +482,10 @@ INSTANTIATE_TEST_SUITE_P(Plan, OneDecimal, ::testing::Values(
     DecimalCase{"SmallNegative",  -0.06L,      "-0,1"},
     DecimalCase{"NegativeZero",   -0.04L,      "0,0"},
     DecimalCase{"Negative",       -12.34L,     "-12,3"},
-    DecimalCase{"Huge",           1e20L,       "1E20"}),
+    DecimalCase{"Huge",           1e20L,       "1E20"},
+    // Up to 16 digits of tenths the decimal is written; past them the number.
+    DecimalCase{"LastWithTenths", 999999999999999.9L, "999999999999999,9"},
+    DecimalCase{"FirstWithout",   1e15L,       "1E15"}),
     rowprint::byName);
 // clang-format on
 
@@ -390,6 +571,27 @@ INSTANTIATE_TEST_SUITE_P(Plan, PlanFaults, ::testing::Values(
     FaultCase{"FundBeforeOutput",   "0",     "abc",  ',', -1}),
     rowprint::byName);
 // clang-format on
+
+// The steam and water figures belong to the whole plan: no product (-1), and
+// the field, so that the window focuses their edit.
+TEST(PlanFaults, TheSteamAndWaterFiguresNameNoProduct) {
+    const std::pair<form::PlanField, void (*)(form::Form&)> cases[] = {
+        {form::PlanField::SteamHeat, [](form::Form& f) { f.plan.steamHeat = "пар"; }},
+        {form::PlanField::WaterRise, [](form::Form& f) { f.plan.waterRise = "-10"; }},
+    };
+    for (const auto& [field, spoil] : cases) {
+        form::Form form = threeProducts("7920", "540");
+        spoil(form);
+        try {
+            form::readPlan(form, ',');
+            ADD_FAILURE() << "no rejection";
+        } catch (const form::PlanRejected& rejected) {
+            EXPECT_EQ(rejected.product(), -1);
+            EXPECT_EQ(rejected.field(), field);
+            EXPECT_EQ(std::string(rejected.what()), form::planFieldMessage(field, -1));
+        }
+    }
+}
 
 TEST(PlanInputs, NoFundIsNoPlanWhateverTheOutputs) {
     EXPECT_FALSE(form::readPlan(threeProducts("", "abc"), ',').has_value());
@@ -525,6 +727,29 @@ TEST(PlanComparison, ShowsLoadAndVerdictOfBothVariants) {
     EXPECT_EQ(load[0], "План: загрузка");
     EXPECT_EQ(load[1], "132,0 %");
     EXPECT_THAT(verdict[2], HasSubstr("не выполним"));
+}
+
+// Each variant's batches and hours per year, worked by hand: 10 batches of
+// 2 h and of 3 h.
+TEST(PlanComparison, ProductRowsShowEachVariantsBatchesAndHours) {
+    std::array<results::VariantRun, 2> variants;
+    for (int v = 0; v < 2; ++v) {
+        const long double cycle = v == 0 ? 2 : 3;
+        variants[v].searchMaxApp = v == 1;
+        variants[v].ending = results::VariantRun::Ending::Solved;
+        variants[v].results = oneCycle(1000, cycle);
+        variants[v].plan = planOf(PlanCase{"", 100, {{1000, cycle, 10}}, {}, {}, 0, 0, true, 1, 0});
+    }
+    const results::TextTable table = results::comparisonTable(variants, ',');
+    std::vector<std::vector<std::string>> planRows;
+    for (const auto& row : table.rows) {
+        if (row[0].find("в год") != std::string::npos) {
+            planRows.push_back(row);
+        }
+    }
+    EXPECT_EQ(planRows,
+              (std::vector<std::vector<std::string>>{{"Продукт №1: партий в год", "10", "10"},
+                                                     {"Продукт №1: часов в год", "20", "30"}}));
 }
 
 TEST(PlanExport, CsvAndPictureHoldThePlan) {
@@ -663,15 +888,16 @@ double contrast(const std::string& a, const std::string& b) {
 
 class AlarmContrast : public ::testing::TestWithParam<const char*> {};
 
-// The window's light and dark backgrounds and paper: the red verdict reads
-// at 4,5:1 at least.
+// The window's light and dark backgrounds, paper, and a near-black whose
+// channels lie on the straight start of the brightness curve: the red
+// verdict reads at 4,5:1 at least.
 TEST_P(AlarmContrast, ReadsOnTheBackground) {
     const std::string background = GetParam();
     EXPECT_GE(contrast(results::alarmColorOn(background), background), 4.5);
 }
 
 INSTANTIATE_TEST_SUITE_P(Plan, AlarmContrast,
-                         ::testing::Values("#2b2d33", "#efefef", "#ffffff", "#1d1f24"));
+                         ::testing::Values("#2b2d33", "#efefef", "#ffffff", "#1d1f24", "#0a0a0a"));
 
 // The overflow and the reserve's outline are drawn in colours of the
 // background's own contrast: the alarm red and the text colour.

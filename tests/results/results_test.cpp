@@ -3,6 +3,7 @@
 #include <QString>
 #include <QXmlStreamReader>
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <map>
 #include <ostream>
@@ -22,6 +23,7 @@
 #include "results/summarycsv.h"
 #include "results/summarytext.h"
 #include "results/variantrun.h"
+#include "tests/results/svgelements.h"
 #include "tests/rowprint.h"
 
 namespace {
@@ -167,6 +169,19 @@ TEST(Summary, NamesTheLongestCycleFirstOfEqualOnes) {
     }
     EXPECT_EQ(r.bottleneck(), 1u);
     EXPECT_EQ(results::bottleneckLine(r, ','), "Самый длинный цикл: продукт №2, 7,25 ч");
+}
+
+// Columns padded to their widest cell in characters, the first left, the
+// others right; a row shorter than the header ends early, cells past the
+// header are left out.
+TEST(Summary, AlignedTextPadsByCharactersAndToleratesRaggedRows) {
+    results::TextTable table;
+    table.header = {"Продукт", "Часов"};
+    table.rows = {{"1", "20", "лишнее"}, {"Итого"}};
+    EXPECT_EQ(results::alignedText(table),
+              "Продукт  Часов\n"
+              "1           20\n"
+              "Итого\n");
 }
 
 // ---- no solution, no summary ----
@@ -449,6 +464,143 @@ TEST(ChartDurations, ACycleBeyondWhatTheChartDrawsIsRefusedNamingIt) {
     }
 }
 
+// ---- the chart's geometry, worked by hand ----
+
+// Two products at the chart's 1000 px: 150 px of names on the left, 90 px
+// of cycle times on the right leave 760 px. The longer cycle, 3420 s =
+// 0,95 h, asks for ticks every 0,1 h (9,5 steps, at most ten), so the axis
+// ends at 1 h: 760 px / 3600 s, 19 px per 90 s. Rows start at 56 px and are
+// 62 px apart; the axis is under the last row.
+CycleResults twoSmallCycles() {
+    CycleResults r;
+    results::ProductCycle first;
+    first.number = 1;
+    first.seconds = {900, 450, 0, 1800, 180, 90};  // 190, 95, -, 380, 38, 19 px
+    first.cycleHours = 0.95L;
+    results::ProductCycle second;
+    second.number = 2;
+    second.seconds = {360, 180, 540, 900, 0, 180};  // 76, 38, 114, 190, -, 38 px
+    second.selfHeating = true;
+    second.cycleHours = 0.6L;
+    r.products = {first, second};
+    return r;
+}
+
+class SmallCycleChart : public ::testing::Test {
+protected:
+    std::vector<svgtest::Element> svg =
+        svgtest::elements(results::cycleChartSvg(twoSmallCycles(), ','));
+};
+
+TEST_F(SmallCycleChart, PlacesEachStageBarByItsSeconds) {
+    // clang-format off
+    const std::vector<std::string> bars = {
+        "150 56 190 26", "340 56 95 26", "435 56 380 26", "815 56 38 26", "853 56 19 26",
+        "150 118 76 26", "226 118 38 26", "264 118 114 26", "378 118 190 26", "568 118 38 26"};
+    // clang-format on
+    EXPECT_EQ(svgtest::rows(svg, svgtest::named("rect", "stage"), {"x", "y", "width", "height"}),
+              bars);
+    EXPECT_EQ(svgtest::rows(svg, svgtest::named("rect", "stage"), {"data-stage", "data-seconds"}),
+              (std::vector<std::string>{"0 900", "1 450", "3 1800", "4 180", "5 90", "0 360",
+                                        "1 180", "2 540", "3 900", "5 180"}));
+    // The self-heating of the second product is dashed, its other stages are not.
+    EXPECT_EQ(svgtest::rows(svg, svgtest::named("rect", "stage"), {"stroke-dasharray"}),
+              (std::vector<std::string>{"", "", "", "", "", "", "", "4,2", "", ""}));
+}
+
+TEST_F(SmallCycleChart, DrawsTheAxisWithATickEveryTenthOfAnHour) {
+    std::vector<std::string> lines;
+    std::vector<std::string> labels;
+    const char* tickLabels[] = {"0",   "0,1", "0,2", "0,3", "0,4", "0,5",
+                                "0,6", "0,7", "0,8", "0,9", "1"};
+    for (int t = 0; t <= 10; ++t) {
+        const std::string x = std::to_string(150 + 76 * t);
+        lines.push_back(x + " 48 " + x + " 180");   // the grid line from above the first row
+        lines.push_back(x + " 180 " + x + " 185");  // the tick under the axis
+        labels.push_back(x + " 198 " + tickLabels[t]);
+    }
+    lines.push_back("150 180 910 180");
+    labels.push_back("530 216 Время, ч");
+    EXPECT_EQ(svgtest::rows(svg, svgtest::named("line", "", "axis"), {"x1", "y1", "x2", "y2"}),
+              lines);
+    EXPECT_EQ(svgtest::rows(svg, svgtest::named("text", "", "axis"), {"x", "y", "#text"}), labels);
+}
+
+TEST_F(SmallCycleChart, PutsTheLegendInTwoRowsOfFourUnderTheAxis) {
+    // Four columns of 240 px from 20 px; rows 52 px and 74 px under the axis.
+    const std::vector<std::string> swatches = {"20 221", "260 221", "500 221", "740 221",
+                                               "20 243", "260 243", "500 243", "740 243"};
+    const std::vector<std::string> names = {"48 232 Загрузка входного потока",
+                                            "288 232 Загрузка добавочного потока",
+                                            "528 232 Нагревание",
+                                            "768 232 Самонагревание (время задано)",
+                                            "48 254 Химическая реакция",
+                                            "288 254 Охлаждение",
+                                            "528 254 Самоохлаждение (время задано)",
+                                            "768 254 Выгрузка"};
+    EXPECT_EQ(svgtest::rows(svg, svgtest::named("rect", "", "legend"), {"x", "y"}), swatches);
+    EXPECT_EQ(svgtest::rows(svg, svgtest::named("text", "", "legend"), {"x", "y", "#text"}), names);
+    EXPECT_EQ(svgtest::rows(svg, svgtest::named("svg"), {"width", "height", "viewBox"}),
+              std::vector<std::string>{"1000 292 0 0 1000 292"});
+}
+
+TEST_F(SmallCycleChart, MarksTheLongestCycleAndNamesEachCycleTime) {
+    EXPECT_EQ(svgtest::rows(svg, svgtest::named("path", "bottleneck"), {"d"}),
+              std::vector<std::string>{"M148 54H874V84H148Z"});
+    EXPECT_EQ(
+        svgtest::rows(svg, svgtest::named("line", "bottleneck-line"), {"x1", "y1", "x2", "y2"}),
+        std::vector<std::string>{"872 48 872 180"});
+    const auto productTexts = svgtest::rows(
+        svg, [](const svgtest::Element& e) { return e.name == "text" && e.group == "product"; },
+        {"x", "y", "#text"});
+    // Labels that fit sit in the middle of their segment; the 180 s and 90 s
+    // of the first product go under the bar, the second clear of the first.
+    EXPECT_EQ(productTexts,
+              (std::vector<std::string>{
+                  "140 73 Продукт №1", "140 88 самый длинный цикл", "245 73 900 с",
+                  "387.5 73 450 с", "625 73 1800 с", "834 99 180 с", "873.82 99 90 с",
+                  "880 73 0,95 ч", "140 135 Продукт №2", "188 135 360 с", "245 161 180 с",
+                  "321 135 540 с", "473 135 900 с", "587 161 180 с", "614 135 0,6 ч"}));
+}
+
+struct TickCase {
+    const char* name;
+    long double longestSeconds;
+    std::vector<std::string> labels;  // of the ticks, the axis's end last
+};
+
+class ChartTicks : public ::testing::TestWithParam<TickCase> {};
+
+// At most ten steps of 0,05, 0,1, 0,2, 0,25, 0,5, 1, 2, 5 ... h; the axis
+// ends at the first tick at or past the longest cycle.
+TEST_P(ChartTicks, StepSoThatTheLongestCycleTakesAtMostTenSteps) {
+    CycleResults r;
+    results::ProductCycle p;
+    p.number = 1;
+    p.seconds = {0, 0, 0, GetParam().longestSeconds, 0, 0};
+    p.cycleHours = GetParam().longestSeconds / 3600;
+    r.products = {p};
+    const auto svg = svgtest::elements(results::cycleChartSvg(r, ','));
+    std::vector<std::string> labels =
+        svgtest::rows(svg, svgtest::named("text", "", "axis"), {"#text"});
+    labels.pop_back();  // "Время, ч"
+    EXPECT_EQ(labels, GetParam().labels);
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Results, ChartTicks, ::testing::Values(
+    TickCase{"HalfAnHourInTwentieths", 1800,    {"0", "0,05", "0,1", "0,15", "0,2", "0,25", "0,3",
+                                                 "0,35", "0,4", "0,45", "0,5"}},
+    TickCase{"OneHourInTenths",        3600,    {"0", "0,1", "0,2", "0,3", "0,4", "0,5", "0,6",
+                                                 "0,7", "0,8", "0,9", "1"}},
+    TickCase{"PastAnHourInFifths",     3636,    {"0", "0,2", "0,4", "0,6", "0,8", "1", "1,2"}},
+    TickCase{"TwoAndAHalfHours",       9000,    {"0", "0,25", "0,5", "0,75", "1", "1,25", "1,5",
+                                                 "1,75", "2", "2,25", "2,5"}},
+    TickCase{"BeyondTheListedSteps",   3.6e8L,  {"0", "10000", "20000", "30000", "40000", "50000",
+                                                 "60000", "70000", "80000", "90000", "100000"}}),
+    rowprint::byName);
+// clang-format on
+
 // ---- the two variants ----
 
 TEST(Variants, ComparisonRunsBothOnTheSameInputsWithoutTouchingTheForm) {
@@ -473,6 +625,25 @@ TEST(Variants, ComparisonRunsBothOnTheSameInputsWithoutTouchingTheForm) {
     EXPECT_EQ(table.header[2], "Максимальный размер");
     EXPECT_EQ(table.rows[0][1], "найдено в итерации 3");
     EXPECT_EQ(table.rows.size(), 4u + 2 * 3);
+}
+
+// Variants stopped before any batch size was found have no product rows:
+// nothing but the ending and the (empty) equipment to compare.
+TEST(Variants, ComparisonOfTwoStoppedVariantsHasNoProductRows) {
+    std::array<VariantRun, 2> variants;
+    variants[1].searchMaxApp = true;
+    for (VariantRun& run : variants) {
+        run.ending = VariantRun::Ending::Error;
+        run.text = "Floating point overflow";
+    }
+    const results::TextTable table = results::comparisonTable(variants, ',');
+    std::vector<std::string> labels;
+    for (const auto& row : table.rows) {
+        labels.push_back(row[0]);
+    }
+    EXPECT_EQ(labels,
+              (std::vector<std::string>{"Решение", "Общий аппарат", "Мерник входного потока",
+                                        "Мерник добавочного потока"}));
 }
 
 }  // namespace
