@@ -947,7 +947,7 @@ void TForm1::showEnding(const results::Calculation& done) {
         reportUnreadable(done.run.text.c_str());
     }
     if (done.faultyPlanInput) {
-        editPlan(*done.faultyPlanInput);
+        editPlan(done.faultyPlanInput->product, done.faultyPlanInput->field);
     }
     showFaultyCell(done.faultyCell, false);
 }

@@ -95,7 +95,7 @@ Calculation calculateCommand(const form::Form& form, calc::CalcState& state, rep
         return runToEnd(form, state, report, decimalSeparator);
     } catch (const form::PlanRejected& rejected) {
         done = endedBy(VariantRun::Ending::Message, rejected.what());
-        done.faultyPlanInput = rejected.product();
+        done.faultyPlanInput = Calculation::PlanInput{rejected.product(), rejected.field()};
     } catch (const numbers::InputRejected& rejected) {
         done = endedBy(VariantRun::Ending::Message, rejected.what());
         done.faultyCell = form::FaultyCell::find(form, rejected.what());

@@ -6,6 +6,7 @@
 #include "calc/records.h"
 #include "form/faultycell.h"
 #include "form/form.h"
+#include "form/plan.h"
 #include "report/report.h"
 #include "results/variantrun.h"
 
@@ -18,8 +19,14 @@ struct Calculation {
     // The grid cell or row edit of the refused input; it points into the
     // form the command ran on.
     std::optional<form::FaultyCell> faultyCell;
-    // The refused plan input: the product from 0, -1 for the fund.
-    std::optional<int> faultyPlanInput;
+    // The refused plan input: the product from 0 (-1 for the inputs of the
+    // whole plan) and which of its boxes, so the plan dialog opens there.
+    struct PlanInput {
+        int product;
+        form::PlanField field;
+        bool operator==(const PlanInput&) const = default;
+    };
+    std::optional<PlanInput> faultyPlanInput;
 
     // Whether a message or an error ended the command before its end.
     bool endedEarly() const;

@@ -102,7 +102,9 @@ struct FaultCase {
     const char* name;
     const char* fund;
     const char* output2;
+    const char* steamHeat;
     int product;
+    form::PlanField field;
 };
 
 class PlanFaultTest : public PlanWindowTest, public ::testing::WithParamInterface<FaultCase> {};
@@ -113,11 +115,11 @@ TEST_P(PlanFaultTest, StopsCalculateBeforeTheReportAndShowsTheInput) {
     open("plan.ini");
     window->model().plan.fund = GetParam().fund;
     window->model().plan.outputs[1] = GetParam().output2;
+    window->model().plan.steamHeat = GetParam().steamHeat;
     window->РасчитатьClick();
     ASSERT_EQ(dialogs.messages.size(), 1u);
     const int product = GetParam().product;
-    EXPECT_EQ(dialogs.messages[0].toStdString(),
-              product < 0 ? form::planFundMessage() : form::planOutputMessage(product));
+    EXPECT_EQ(dialogs.messages[0].toStdString(), form::planFieldMessage(GetParam().field, product));
     EXPECT_TRUE(pane()->toPlainText().isEmpty());
     PlanDialog* dialog = window->planDialog();
     ASSERT_NE(dialog, nullptr);
@@ -125,16 +127,21 @@ TEST_P(PlanFaultTest, StopsCalculateBeforeTheReportAndShowsTheInput) {
     if (product >= 0) {
         EXPECT_EQ(dialog->outputTable()->currentIndex().row(), product + 1);
         EXPECT_EQ(dialog->outputTable()->currentIndex().column(), 1);
+    } else {
+        QLineEdit* single = GetParam().field == form::PlanField::SteamHeat ? dialog->steamHeatEdit()
+                                                                           : dialog->fundEdit();
+        EXPECT_EQ(dialog->focusWidget(), single);
     }
     dialog->reject();
 }
 
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(Plan, PlanFaultTest, ::testing::Values(
-    FaultCase{"ZeroFund",       "0",    "540", -1},
-    FaultCase{"FundNoNumber",   "год",  "540", -1},
-    FaultCase{"NegativeOutput", "7920", "-1",  1},
-    FaultCase{"OutputNoNumber", "7920", "x",   1}),
+    FaultCase{"ZeroFund",       "0",    "540", "",    -1, form::PlanField::Fund},
+    FaultCase{"FundNoNumber",   "год",  "540", "",    -1, form::PlanField::Fund},
+    FaultCase{"NegativeOutput", "7920", "-1",  "",     1, form::PlanField::Output},
+    FaultCase{"OutputNoNumber", "7920", "x",   "",     1, form::PlanField::Output},
+    FaultCase{"SteamNoNumber",  "7920", "540", "пар", -1, form::PlanField::SteamHeat}),
     [](const auto& info) { return std::string(info.param.name); });
 // clang-format on
 

@@ -112,7 +112,7 @@ TEST(CalculateCommand, ARefusedPlanInputIsNamedByItsProduct) {
     report::MemoryReport report;
     const Calculation done = results::calculateCommand(form, state, report, ',');
     EXPECT_EQ(done.run.ending, Ending::Message);
-    EXPECT_EQ(done.faultyPlanInput, std::optional<int>(1));
+    EXPECT_EQ(done.faultyPlanInput, (Calculation::PlanInput{1, form::PlanField::Output}));
     EXPECT_TRUE(report.entries().empty());
 }
 
