@@ -289,16 +289,23 @@ INSTANTIATE_TEST_SUITE_P(Plan, PlanBar, ::testing::Values(
     rowprint::byName);
 // clang-format on
 
-// A changeover of half a pixel and an auxiliary time of one are still drawn,
-// hatched, and named in the legend: a fund of 960 h is 1 px per hour; 10
-// batches of 2 h, 0,1 h each besides, one campaign after 0,5 h.
-TEST(PlanBar, DrawsAndHatchesTheShortestExtraTimes) {
+// A fund of 960 h; 10 batches of 2 h, 0,1 h each besides, one campaign after
+// 0,5 h.
+form::PlanInputs shortExtraTimes() {
     form::PlanInputs inputs;
     inputs.fund = 960;
     inputs.outputs = {10};
     inputs.auxiliary = {0.1L};
     inputs.changeover = {0.5L};
     inputs.campaigns = {1};
+    return inputs;
+}
+
+// A changeover of half a pixel and an auxiliary time of one are still drawn,
+// hatched, and named in the legend: a fund of 960 h is 1 px per hour; 10
+// batches of 2 h, 0,1 h each besides, one campaign after 0,5 h.
+TEST(PlanBar, DrawsAndHatchesTheShortestExtraTimes) {
+    const form::PlanInputs inputs = shortExtraTimes();
     const auto svg = svgtest::elements(
         results::planBarSvg(results::planResults(inputs, oneCycle(1000, 2)), ','));
     using svgtest::named;
@@ -334,12 +341,7 @@ TEST(PlanBar, DrawsAndHatchesTheShortestExtraTimes) {
 // The columns of the auxiliary and changeover hours show for any such time,
 // however short.
 TEST(PlanTexts, TheTableShowsShortExtraTimesInTheirColumns) {
-    form::PlanInputs inputs;
-    inputs.fund = 960;
-    inputs.outputs = {10};
-    inputs.auxiliary = {0.1L};
-    inputs.changeover = {0.5L};
-    inputs.campaigns = {1};
+    const form::PlanInputs inputs = shortExtraTimes();
     const results::TextTable table =
         results::planTable(results::planResults(inputs, oneCycle(1000, 2)), ',');
     EXPECT_EQ(table.header, (std::vector<std::string>{
