@@ -49,7 +49,8 @@ INSTANTIATE_TEST_SUITE_P(Errors, SeparatorHint, ::testing::Values(
     HintCase{"OwnSeparatorOnly",     "'1.2.3' is not a valid floating point value",   '.', nullptr},
     HintCase{"FillFactorPair",       "'0,6;0,9' is not a valid floating point value", '.', nullptr},
     HintCase{"OtherError",           "Floating point overflow",                       '.', nullptr},
-    HintCase{"QuoteInside",          "''1,5' is not a valid floating point value",    '.', nullptr}),
+    HintCase{"QuoteInside",          "''1,5' is not a valid floating point value",    '.', nullptr},
+    HintCase{"ShorterThanTheTail",   "' is not a valid floating point valu",          '.', nullptr}),
     [](const auto& info) { return std::string(info.param.name); });
 // clang-format on
 
