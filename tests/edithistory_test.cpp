@@ -96,6 +96,7 @@ INSTANTIATE_TEST_SUITE_P(Edits, OneEditTest, ::testing::Values(
     EditCase{"PlanFund",      [](Form& f) { f.plan.fund = ""; }},
     EditCase{"PlanOutput",    [](Form& f) { f.plan.outputs[2] = "40"; }},
     EditCase{"PlanCampaigns", [](Form& f) { f.plan.campaigns[0] = "4"; f.plan.waterRise = "8"; }},
+    EditCase{"LastProductPlan",[](Form& f) { f.plan.campaigns[48] = "3"; f.plan.auxiliary[49] = "0,5"; }},
     EditCase{"Study",         [](Form& f) { f.study.rule = "entered"; f.study.costB = "0,6"; }},
     EditCase{"RowMoved",      [](Form& f) { f.StringGrid4.moveRow(2, 1); }},
     EditCase{"PasteBlock",    [](Form& f) { form::pasteBlock(f, f.StringGrid5, 1, 2, "1\t2\n3\t4\n5\t6\n"); }},
@@ -183,6 +184,32 @@ TEST(EditHistoryTest, StepsWithOtherOrNoMergeKeysStaySeparate) {
     EXPECT_EQ(history.record("cell"), Recorded::Added);
     EXPECT_EQ(history.count(), 4u);
 }
+
+// A merged step holds whatever either part changed, whichever part touched
+// the earlier place of the form.
+class MergedPartsTest : public ::testing::TestWithParam<bool> {};
+
+TEST_P(MergedPartsTest, UndoAndRedoTakeBothPartsOfAMergedStep) {
+    const auto first = [](Form& f) { f.StringGrid1.setCell(1, 2, "1800"); };
+    const auto second = [](Form& f) { f.StringGrid4.setCell(3, 1, "0,9"); };
+    Form model = startForm();
+    EditHistory history(model);
+    (GetParam() ? first : second)(model);
+    history.record("count", kCountKey);
+    (GetParam() ? second : first)(model);
+    ASSERT_EQ(history.record("count", kCountKey), Recorded::Merged);
+    Form both = startForm();
+    first(both);
+    second(both);
+    history.undo();
+    EXPECT_TRUE(model.sameProject(startForm()));
+    history.redo();
+    EXPECT_TRUE(model.sameProject(both));
+}
+
+INSTANTIATE_TEST_SUITE_P(Orders, MergedPartsTest, ::testing::Bool(), [](const auto& info) {
+    return info.param ? "EarlierPlaceFirst" : "LaterPlaceFirst";
+});
 
 // A count typed 3 -> 31 -> 3 ends where it began: no step, nothing unsaved.
 TEST(EditHistoryTest, ACountTypedUpAndBackLeavesTheProjectUnchanged) {

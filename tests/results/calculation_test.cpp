@@ -108,10 +108,12 @@ TEST(CalculateCommand, ARefusedCellIsNamedWithTheMessage) {
 TEST(CalculateCommand, ARefusedPlanInputIsNamedByItsProduct) {
     form::Form form = exampleForm("plan.ini");
     form.plan.outputs[1] = "-5";
+    form.RadioGroup1 = 1;
     calc::CalcState state;
     report::MemoryReport report;
     const Calculation done = results::calculateCommand(form, state, report, ',');
     EXPECT_EQ(done.run.ending, Ending::Message);
+    EXPECT_TRUE(done.run.searchMaxApp) << "the variant chosen, though nothing was calculated";
     EXPECT_EQ(done.faultyPlanInput, (Calculation::PlanInput{1, form::PlanField::Output}));
     EXPECT_TRUE(report.entries().empty());
 }
