@@ -85,6 +85,7 @@ INSTANTIATE_TEST_SUITE_P(Edits, OneEditTest, ::testing::Values(
     EditCase{"ClearedCell",   [](Form& f) { f.StringGrid1.setCell(1, 1, ""); }},
     EditCase{"HiddenCell",    [](Form& f) { f.StringGrid2.setCell(1, 9, "5"); }},
     EditCase{"SeriesCell",    [](Form& f) { f.Apparatus.setCell(1, 1, "0,63"); }},
+    EditCase{"SeriesFirstRow",[](Form& f) { f.Capacity.setCell(2, 0, "0,5"); }},
     EditCase{"ProductsUp",    [](Form& f) { f.setSpinEdit3(5); }},
     EditCase{"ProductsDown",  [](Form& f) { f.setSpinEdit3(1); }},
     EditCase{"ProductsBack",  [](Form& f) { f.setSpinEdit3(4); f.rowListHeat[3].selfHeat = "8"; }},

@@ -733,6 +733,17 @@ TEST(PlanComparison, ShowsLoadAndVerdictOfBothVariants) {
 
 // Each variant's batches and hours per year, worked by hand: 10 batches of
 // 2 h and of 3 h.
+// The comparison's rows of the year's plan, per product.
+std::vector<std::vector<std::string>> planRowsOf(const results::TextTable& table) {
+    std::vector<std::vector<std::string>> planRows;
+    for (const auto& row : table.rows) {
+        if (row[0].find("в год") != std::string::npos) {
+            planRows.push_back(row);
+        }
+    }
+    return planRows;
+}
+
 TEST(PlanComparison, ProductRowsShowEachVariantsBatchesAndHours) {
     std::array<results::VariantRun, 2> variants;
     for (int v = 0; v < 2; ++v) {
@@ -743,15 +754,41 @@ TEST(PlanComparison, ProductRowsShowEachVariantsBatchesAndHours) {
         variants[v].plan = planOf(PlanCase{"", 100, {{1000, cycle, 10}}, {}, {}, 0, 0, true, 1, 0});
     }
     const results::TextTable table = results::comparisonTable(variants, ',');
-    std::vector<std::vector<std::string>> planRows;
-    for (const auto& row : table.rows) {
-        if (row[0].find("в год") != std::string::npos) {
-            planRows.push_back(row);
-        }
-    }
-    EXPECT_EQ(planRows,
+    EXPECT_EQ(planRowsOf(table),
               (std::vector<std::vector<std::string>>{{"Продукт №1: партий в год", "10", "10"},
                                                      {"Продукт №1: часов в год", "20", "30"}}));
+}
+
+// One variant stopped before its plan: the comparison still shows the other's.
+TEST(PlanComparison, APlanOfOneVariantIsShownBesideTheOtherWithout) {
+    std::array<results::VariantRun, 2> variants;
+    for (int v = 0; v < 2; ++v) {
+        variants[v].searchMaxApp = v == 1;
+        variants[v].ending = results::VariantRun::Ending::Solved;
+        variants[v].results = oneCycle(1000, 2);
+    }
+    variants[1].plan = planOf(PlanCase{"", 100, {{1000, 2, 10}}, {}, {}, 0, 0, true, 1, 0});
+    const results::TextTable table = results::comparisonTable(variants, ',');
+    EXPECT_EQ(planRowsOf(table),
+              (std::vector<std::vector<std::string>>{{"Продукт №1: партий в год", "—", "10"},
+                                                     {"Продукт №1: часов в год", "—", "20"}}));
+}
+
+// The chart and the year bar in one picture: the wider width, the heights
+// added, the bar moved down by the chart's height, each keeping its font.
+TEST(PlanExport, TheStackedPictureHoldsBothDrawingsOneBelowTheOther) {
+    const std::string top =
+        "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"100\" height=\"40\" "
+        "font-family=\"DejaVu Sans\"><rect class=\"a\"/></svg>";
+    const std::string bottom =
+        "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"120\" height=\"30\" "
+        "font-size=\"11\"><rect class=\"b\"/></svg>";
+    const std::string stacked = results::stackedSvg(top, bottom);
+    EXPECT_THAT(stacked, HasSubstr("width=\"120\" height=\"70\" viewBox=\"0 0 120 70\""));
+    EXPECT_THAT(stacked, HasSubstr("<g transform=\"translate(0 0)\" font-family=\"DejaVu Sans\">\n"
+                                   "<rect class=\"a\"/></g>"));
+    EXPECT_THAT(stacked, HasSubstr("<g transform=\"translate(0 40)\" font-size=\"11\">\n"
+                                   "<rect class=\"b\"/></g>"));
 }
 
 TEST(PlanExport, CsvAndPictureHoldThePlan) {
