@@ -101,6 +101,17 @@ TEST(CandidateProject, TheStudyLeavesTheUsersProjectAsItWas) {
     EXPECT_TRUE(studied.sameProject(original));
 }
 
+// An upper fill factor of 0,00001 leaves no batch at all (the largest is
+// computed a step below it): that product keeps the size typed.
+TEST(CandidateProject, AProductWithoutALargestBatchKeepsItsEnteredSize) {
+    form::Form original = exampleForm("plan-overloaded.ini");
+    original.StringGrid14.setCell(1, 2, "0,000005;0,00001");
+    const form::Form candidate = results::candidateProject(original, 4, BatchRule::Largest, ',');
+    const std::string entered = original.StringGrid1.Cells(1, 2);
+    EXPECT_EQ(form::batchSizeTexts(candidate),
+              (std::vector<std::string>{"2163,4375", entered, "2445,625"}));
+}
+
 // ---- the largest batch ----
 
 struct LargestCase {

@@ -336,6 +336,9 @@ TEST(PlanBar, DrawsAndHatchesTheShortestExtraTimes) {
                   "48 160 Продукт №1: 10 партий × 2 ч + 1,0 ч вспом. + 0,5 ч переналадки = 21,5 "
                   "ч/год",
                   "48 182 штриховка: переналадка перед кампанией и вспомогательное время партий"}));
+    // Each legend swatch stands 11 px above its text's baseline.
+    EXPECT_EQ(rows(svg, named("rect", "legend"), {"x", "y", "width", "height"}),
+              (std::vector<std::string>{"20 149 22 14", "20 171 22 14"}));
 }
 
 // The columns of the auxiliary and changeover hours show for any such time,
@@ -759,6 +762,62 @@ TEST(PlanComparison, ProductRowsShowEachVariantsBatchesAndHours) {
                                                      {"Продукт №1: часов в год", "20", "30"}}));
 }
 
+// A solved variant shows its batch size and cycle; one stopped after the
+// batch sizes were read shows the size it began with and no cycle.
+TEST(VariantComparison, ProductRowsShowEachBatchSizeAndCycle) {
+    std::array<results::VariantRun, 2> variants;
+    variants[0].ending = results::VariantRun::Ending::Solved;
+    variants[0].results = oneCycle(1000, 2.5L);
+    variants[1].searchMaxApp = true;
+    variants[1].ending = results::VariantRun::Ending::NoSolution;
+    variants[1].batchSizes = {1500};
+    const results::TextTable table = results::comparisonTable(variants, ',');
+    std::vector<std::vector<std::string>> productRows;
+    for (const auto& row : table.rows) {
+        if (row[0].starts_with("Продукт №1")) {
+            productRows.push_back(row);
+        }
+    }
+    EXPECT_EQ(productRows, (std::vector<std::vector<std::string>>{
+                               {"Продукт №1: размер партии, кг", "1000", "1500"},
+                               {"Продукт №1: длительность цикла, ч", "2,5", "—"}}));
+}
+
+// The fewest whole units whose amount, at five decimals, reaches the amount
+// sought. Below a step of 0,00001 a unit's amount rounds half to even, so the
+// plain quotient falls one short.
+struct WholeUnitsCase {
+    const char* name;
+    long double amount;
+    long double unit;
+    long double lowest;
+    long double units;
+};
+
+void PrintTo(const WholeUnitsCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class WholeUnits : public ::testing::TestWithParam<WholeUnitsCase> {};
+
+TEST_P(WholeUnits, AreTheFewestThatHoldTheAmount) {
+    const WholeUnitsCase& c = GetParam();
+    EXPECT_EQ(results::wholeUnitsHolding(c.amount, c.unit, c.lowest), c.units);
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Amounts, WholeUnits, ::testing::Values(
+    WholeUnitsCase{"Exact",            20,        2,         0, 10},
+    WholeUnitsCase{"OneStepOver",      20.00001L, 2,         0, 11},
+    WholeUnitsCase{"QuotientBelow",    0.3L,      0.1L,      0, 3},
+    WholeUnitsCase{"NothingButLowest", 0,         2,         1, 1},
+    // 0,000005 -> 0,5 step -> 0; two units -> 1 step.
+    WholeUnitsCase{"HalfStepUnit",     0.00001L,  0.000005L, 0, 2},
+    // 3 x 0,000015 -> 4,5 steps -> 4 < 5; four units -> 6 steps.
+    WholeUnitsCase{"ThreeHalfSteps",   0.00005L,  0.000015L, 0, 4}),
+    rowprint::byName);
+// clang-format on
+
 // One variant stopped before its plan: the comparison still shows the other's.
 TEST(PlanComparison, APlanOfOneVariantIsShownBesideTheOtherWithout) {
     std::array<results::VariantRun, 2> variants;
@@ -850,6 +909,19 @@ TEST(PlanUtilities, HeatingAndCoolingWorkedByHand) {
 
     EXPECT_NEAR(static_cast<double>(run.plan->utilities.steamTonnes), 75000.0 / 2100, 1e-9);
     EXPECT_NEAR(static_cast<double>(run.plan->utilities.waterTonnes), 131784000.0 / 41900, 1e-6);
+}
+
+// With K = 1 000 000 the heating of product 1 lasts 2551 s * 350 / 10^6,
+// which the durations take as one whole second: the mean duty is the whole
+// 375 MJ over that second.
+TEST(PlanUtilities, AHeatingOfOneSecondHasItsMeanDuty) {
+    form::Form form = exampleForm("plan.ini");
+    form.StringGrid11.setCell(1, 1, "1000000");
+    const results::VariantRun run = results::runVariant(form, false, ',');
+    ASSERT_TRUE(run.plan.has_value());
+    const results::ProductPlan& first = *run.plan->product(1);
+    ASSERT_TRUE(first.heating.has_value());
+    EXPECT_NEAR(static_cast<double>(first.heating->duty.meanKW), 375000.0, 1e-6);
 }
 
 // Self-heating and self-cooling rows have no duty: a dash in every column.
