@@ -214,6 +214,41 @@ TEST(PlanExtraTimes, TheBarHatchesTheChangeoverAndTheAuxiliaryTime) {
     EXPECT_THAT(bar, HasSubstr("+ 5,0 ч вспом. + 12,0 ч переналадки = 37,0 ч/год"));
 }
 
+// A product without a campaigns figure has one campaign a year: 10 batches
+// of 2 h and one changeover of 3 h.
+TEST(PlanExtraTimes, NoCampaignsFigureIsOneCampaign) {
+    form::PlanInputs inputs;
+    inputs.fund = 100;
+    inputs.outputs = {10};
+    inputs.changeover = {3};
+    const results::PlanResults plan = results::planResults(inputs, oneCycle(1000, 2));
+    EXPECT_EQ(plan.products.at(0).hours, 23);
+}
+
+// The reserve is named inside its segment only where 120 px hold the name:
+// on a fund of 100 h (9,6 px per hour) 20 h are 192 px, 6 h only 57,6 px.
+class ReserveLabel : public ::testing::TestWithParam<std::pair<long double, const char*>> {};
+
+TEST_P(ReserveLabel, ShowsWhereTheSegmentHoldsIt) {
+    form::PlanInputs inputs;
+    inputs.fund = 100;
+    inputs.outputs = {GetParam().first};
+    const auto svg = svgtest::elements(
+        results::planBarSvg(results::planResults(inputs, oneCycle(1000, 2)), ','));
+    const auto labels =
+        svgtest::rows(svg,
+                      [](const svgtest::Element& e) {
+                          return e.name == "text" && e.at("#text").starts_with("резерв");
+                      },
+                      {"#text"});
+    EXPECT_EQ(labels, GetParam().second ? std::vector<std::string>{GetParam().second}
+                                        : std::vector<std::string>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(Plan, ReserveLabel,
+                         ::testing::Values(std::pair<long double, const char*>{40, "резерв 20,0 ч"},
+                                           std::pair<long double, const char*>{47, nullptr}));
+
 // ---- the year bar's geometry, worked by hand ----
 
 struct BarCase {
@@ -848,6 +883,10 @@ TEST(PlanExport, TheStackedPictureHoldsBothDrawingsOneBelowTheOther) {
                                    "<rect class=\"a\"/></g>"));
     EXPECT_THAT(stacked, HasSubstr("<g transform=\"translate(0 40)\" font-size=\"11\">\n"
                                    "<rect class=\"b\"/></g>"));
+    // A drawing without a size adds none.
+    const std::string unsized = "<svg xmlns=\"http://www.w3.org/2000/svg\"><rect/></svg>";
+    EXPECT_THAT(results::stackedSvg(top, unsized),
+                HasSubstr("width=\"100\" height=\"40\" viewBox=\"0 0 100 40\""));
 }
 
 TEST(PlanExport, CsvAndPictureHoldThePlan) {
@@ -1006,6 +1045,19 @@ TEST_P(AlarmContrast, ReadsOnTheBackground) {
     const std::string background = GetParam();
     EXPECT_GE(contrast(results::alarmColorOn(background), background), 4.5);
 }
+
+// The darker red on a background as bright as mid grey (luminance 0,18) or
+// brighter, the lighter one below it.
+class AlarmChoice : public ::testing::TestWithParam<std::pair<const char*, const char*>> {};
+
+TEST_P(AlarmChoice, FollowsTheBackgroundsBrightness) {
+    EXPECT_EQ(results::alarmColorOn(GetParam().first), GetParam().second);
+}
+
+INSTANTIATE_TEST_SUITE_P(Plan, AlarmChoice,
+                         ::testing::Values(std::pair{"#808080", "#b71c1c"},
+                                           std::pair{"#767676", "#b71c1c"},
+                                           std::pair{"#757575", "#ff8a80"}));
 
 INSTANTIATE_TEST_SUITE_P(Plan, AlarmContrast,
                          ::testing::Values("#2b2d33", "#efefef", "#ffffff", "#1d1f24", "#0a0a0a"));
