@@ -4,7 +4,8 @@
 #include <QPainter>
 #include <QPalette>
 #include <algorithm>
-#include <cmath>
+
+#include "results/cyclechart.h"
 
 namespace {
 
@@ -13,20 +14,17 @@ constexpr int kMarkWidth = 2;
 constexpr int kMarkInset = 2;
 
 double luminance(const QColor& color) {
-    const auto channel = [](double c) {
-        return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * channel(color.redF()) + 0.7152 * channel(color.greenF()) +
-           0.0722 * channel(color.blueF());
+    return results::relativeLuminance(color.redF(), color.greenF(), color.blueF());
 }
 
-}  // namespace
-
+// Contrast of two colours as the accessibility guidelines define it (1 to 21).
 double contrastRatio(const QColor& a, const QColor& b) {
     const double la = luminance(a);
     const double lb = luminance(b);
     return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
+
+}  // namespace
 
 QColor focusMarkColor(const QPalette& palette) {
     const QColor window = palette.color(QPalette::Active, QPalette::Window);

@@ -6,9 +6,6 @@
 class QColor;
 class QPalette;
 
-// Contrast of two colours as the accessibility guidelines define it (1 to 21).
-double contrastRatio(const QColor& a, const QColor& b);
-
 // The accent colour, lightened (on a dark window) or darkened (on a light
 // one) until it stands out 3:1 against the window's colour.
 QColor focusMarkColor(const QPalette& palette);

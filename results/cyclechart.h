@@ -17,6 +17,10 @@ struct ChartColors {
     std::string alarm = "#b71c1c";  // what does not fit; readable on the background
 };
 
+// The brightness of a colour as contrast ratios take it, from its red, green
+// and blue in 0..1: 0 for black, 1 for white.
+double relativeLuminance(double red, double green, double blue);
+
 // A red that reads on `background` ("#rrggbb"): dark on a light page,
 // light on a dark one.
 std::string alarmColorOn(const std::string& background);
