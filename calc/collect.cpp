@@ -227,7 +227,7 @@ bool collectInputs(const form::Form& form, CalcState& state, char decimalSeparat
     }
     collector.readTankSeries();
     collector.readApparatusSeries();
-    return form.RadioGroup1 == 1;
+    return form.searchMaxApp();
 }
 
 }  // namespace calc

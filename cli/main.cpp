@@ -110,7 +110,7 @@ int run(const cli::Options& options) {
     if (!load(form, options.projectPath)) {
         return kBadInvocation;
     }
-    form.RadioGroup1 = options.searchMaxApp ? 1 : 0;
+    form.setSearchMaxApp(options.searchMaxApp);
     if (options.ratio) {
         form.EditRatioV_H = *options.ratio;
     }

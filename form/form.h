@@ -67,6 +67,10 @@ public:
     StudyInputs study;
     int RadioGroup1 = 0;  // item index: 0 "Минимальный размер", 1 "Максимальный размер"
 
+    // The variant by name, for everything but the radio group's own mapping.
+    bool searchMaxApp() const { return RadioGroup1 == 1; }
+    void setSearchMaxApp(bool largest) { RadioGroup1 = largest ? 1 : 0; }
+
     // Spin edit values. Setting one clamps it into its range and, when the
     // value changes, runs its change handler at once.
     int SpinEdit1() const { return spinEdit1_; }  // apparatus count, 2..20

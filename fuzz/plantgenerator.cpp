@@ -224,7 +224,7 @@ GeneratedPlant generatePlant(Choices& choices) {
     g.setFaultRate(kFaultRates[choices.below(kFaultRates.size())]);
 
     form::Form& f = plant.form;
-    f.RadioGroup1 = static_cast<int>(choices.below(2));
+    f.setSearchMaxApp(choices.below(2) == 1);
     f.setSpinEdit3(productCount(choices));
     f.setSpinEdit2(seriesCount(choices));
     f.setSpinEdit1(seriesCount(choices));

@@ -89,7 +89,7 @@ bool Calculation::endedEarly() const {
 
 Calculation calculateCommand(const form::Form& form, calc::CalcState& state, report::Report& report,
                              char decimalSeparator) {
-    const bool searchMaxApp = form.RadioGroup1 == 1;
+    const bool searchMaxApp = form.searchMaxApp();
     Calculation done;
     try {
         return runToEnd(form, state, report, decimalSeparator);

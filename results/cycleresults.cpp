@@ -132,7 +132,7 @@ std::optional<CycleResults> cycleResults(const form::Form& form, const calc::Cal
         return std::nullopt;
     }
     CycleResults results;
-    results.searchMaxApp = form.RadioGroup1 == 1;
+    results.searchMaxApp = form.searchMaxApp();
     results.iteration = outcome.iteration;
     results.equipment = equipmentOf(state);
     const auto count = static_cast<std::size_t>(state.NumbOfProduct);

@@ -172,7 +172,7 @@ DesignStudy designStudy(const form::Form& form, const StudySettings& settings,
                         char decimalSeparator) {
     DesignStudy study;
     study.settings = settings;
-    study.searchMaxApp = form.RadioGroup1 == 1;
+    study.searchMaxApp = form.searchMaxApp();
     study.planSet = form.plan.isSet();
     for (int column = 1; column <= form.SpinEdit1(); ++column) {
         study.candidates.push_back(candidateOf(form, column, settings.rule, decimalSeparator));

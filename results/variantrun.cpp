@@ -24,7 +24,7 @@ VariantRun::Ending endingOf(const calc::CalcOutcome& outcome) {
 VariantRun variantRun(const form::Form& form, const calc::CalcState& state,
                       const calc::CalcOutcome& outcome, char decimalSeparator) {
     VariantRun run;
-    run.searchMaxApp = form.RadioGroup1 == 1;
+    run.searchMaxApp = form.searchMaxApp();
     run.ending = endingOf(outcome);
     run.iteration = outcome.iteration;
     run.equipment = equipmentOf(state);
@@ -62,7 +62,7 @@ const char* endingName(VariantRun::Ending ending) {
 
 VariantRun runVariant(const form::Form& form, bool searchMaxApp, char decimalSeparator) {
     form::Form variantForm = form;
-    variantForm.RadioGroup1 = searchMaxApp ? 1 : 0;
+    variantForm.setSearchMaxApp(searchMaxApp);
     calc::CalcState state;
     report::MemoryReport report;
     return calculateCommand(variantForm, state, report, decimalSeparator).run;
