@@ -7,38 +7,31 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 #include <algorithm>
-#include <array>
 
 #include "app/gridmodel.h"
 #include "app/stringgrid.h"
 
 namespace {
 
-constexpr int kColumns = 5;
-
-// The table's columns after the product labels, in the plan's terms.
-constexpr std::array<form::Plan::Column form::Plan::*, 4> kColumnTexts = {
-    &form::Plan::outputs, &form::Plan::auxiliary, &form::Plan::changeover, &form::Plan::campaigns};
-constexpr std::array<const char*, 4> kColumnTitles = {
-    form::kPlanOutputTitle, form::kPlanAuxiliaryTitle, form::kPlanChangeoverTitle,
-    form::kPlanCampaignsTitle};
-
-int columnOf(form::PlanField field) {
-    switch (field) {
-        case form::PlanField::Auxiliary:
-            return 2;
-        case form::PlanField::Changeover:
-            return 3;
-        case form::PlanField::Campaigns:
-            return 4;
-        default:
-            break;
+std::vector<const form::PlanInput*> perProductInputs() {
+    std::vector<const form::PlanInput*> inputs;
+    for (const form::PlanInput& input : form::kPlanInputs) {
+        if (input.perProduct()) {
+            inputs.push_back(&input);
+        }
     }
-    return 1;
+    return inputs;
 }
 
 std::string trimmed(const std::string& text) {
     return QString::fromStdString(text).trimmed().toStdString();
+}
+
+QString noteText() {
+    return QStringLiteral(
+               "Без фонда плана нет. Продукт без годового выпуска в план не входит. "
+               "Для непрерывной работы фонд обычно около 7920 ч/год. ") +
+           QString::fromStdString(form::planEmptyValuesNote());
 }
 
 }  // namespace
@@ -46,27 +39,24 @@ std::string trimmed(const std::string& text) {
 PlanDialog::PlanDialog(const form::Plan& plan, int productCount, QWidget* parent)
     : QDialog(parent),
       original_(plan),
-      grid_(kColumns, std::clamp(productCount, 0, form::Plan::kProducts) + 1, 1, 1) {
+      columns_(perProductInputs()),
+      grid_(static_cast<int>(columns_.size()) + 1,
+            std::clamp(productCount, 0, form::Plan::kProducts) + 1, 1, 1) {
     setObjectName(QStringLiteral("planDialog"));
     setWindowTitle(QStringLiteral("План производства"));
-    auto* note = new QLabel(
-        QStringLiteral("Без фонда плана нет. Продукт без годового выпуска в план не входит. "
-                       "Для непрерывной работы фонд обычно около 7920 ч/год. Пустое "
-                       "вспомогательное время и переналадка — 0, кампаний — 1; пустые теплота "
-                       "пара и нагрев воды — 2100 кДж/кг и 10 K."),
-        this);
+    auto* note = new QLabel(noteText(), this);
     note->setWordWrap(true);
     auto* fields = new QFormLayout;
-    fund_ = lineEdit("planFund", form::kPlanFundTitle);
-    fields->addRow(QString::fromUtf8(form::kPlanFundTitle), fund_);
-    steamHeat_ = lineEdit("planSteamHeat", form::kPlanSteamHeatTitle);
-    fields->addRow(QString::fromUtf8(form::kPlanSteamHeatTitle), steamHeat_);
-    waterRise_ = lineEdit("planWaterRise", form::kPlanWaterRiseTitle);
-    fields->addRow(QString::fromUtf8(form::kPlanWaterRiseTitle), waterRise_);
+    for (const form::PlanInput& input : form::kPlanInputs) {
+        if (!input.perProduct()) {
+            singles_.push_back({&input, lineEdit(input)});
+            fields->addRow(QString::fromStdString(input.title()), singles_.back().edit);
+        }
+    }
 
     grid_.setCell(0, 0, "Продукт");
-    for (std::size_t c = 0; c < kColumnTitles.size(); ++c) {
-        grid_.setCell(static_cast<int>(c) + 1, 0, kColumnTitles[c]);
+    for (std::size_t c = 0; c < columns_.size(); ++c) {
+        grid_.setCell(static_cast<int>(c) + 1, 0, columns_[c]->title());
     }
     for (int r = 1; r < grid_.RowCount(); ++r) {
         grid_.setCell(0, r, "Продукт " + std::to_string(r));
@@ -91,28 +81,39 @@ PlanDialog::PlanDialog(const form::Plan& plan, int productCount, QWidget* parent
     resize(1290, 480);
 }
 
-QLineEdit* PlanDialog::lineEdit(const char* name, const char* title) {
+// Named "planFund", "planSteamHeat" and so on after the input's key.
+QLineEdit* PlanDialog::lineEdit(const form::PlanInput& input) {
     auto* edit = new QLineEdit(this);
-    edit->setObjectName(QString::fromLatin1(name));
-    edit->setAccessibleName(QString::fromUtf8(title));
+    edit->setObjectName(QStringLiteral("plan") + QString::fromUtf8(input.key.data(), static_cast<qsizetype>(input.key.size())));
+    edit->setAccessibleName(QString::fromStdString(input.title()));
     connect(edit, &QLineEdit::editingFinished, this, &PlanDialog::edited);
     return edit;
 }
 
+QLineEdit* PlanDialog::editOf(form::PlanField field) const {
+    const auto single = std::find_if(singles_.begin(), singles_.end(),
+                                     [field](const Single& s) { return s.input->field == field; });
+    return single != singles_.end() ? single->edit : singles_.front().edit;
+}
+
+int PlanDialog::columnOf(form::PlanField field) const {
+    const auto column =
+        std::find_if(columns_.begin(), columns_.end(),
+                     [field](const form::PlanInput* in) { return in->field == field; });
+    return column != columns_.end() ? static_cast<int>(column - columns_.begin()) + 1 : 1;
+}
+
 void PlanDialog::showPlan(const form::Plan& plan) {
-    const auto show = [](QLineEdit* edit, const std::string& text) {
-        const QString value = QString::fromStdString(text);
-        if (edit->text() != value) {
-            edit->setText(value);
+    for (const Single& single : singles_) {
+        const QString value = QString::fromStdString(plan.*single.input->text);
+        if (single.edit->text() != value) {
+            single.edit->setText(value);
         }
-    };
-    show(fund_, plan.fund);
-    show(steamHeat_, plan.steamHeat);
-    show(waterRise_, plan.waterRise);
+    }
     for (int r = 1; r < grid_.RowCount(); ++r) {
-        for (std::size_t c = 0; c < kColumnTexts.size(); ++c) {
+        for (std::size_t c = 0; c < columns_.size(); ++c) {
             grid_.setCell(static_cast<int>(c) + 1, r,
-                          (plan.*kColumnTexts[c])[static_cast<std::size_t>(r - 1)]);
+                          (plan.*columns_[c]->column)[static_cast<std::size_t>(r - 1)]);
         }
     }
     table_->reload();
@@ -120,12 +121,12 @@ void PlanDialog::showPlan(const form::Plan& plan) {
 
 form::Plan PlanDialog::plan() const {
     form::Plan edited = original_;
-    edited.fund = fund_->text().trimmed().toStdString();
-    edited.steamHeat = steamHeat_->text().trimmed().toStdString();
-    edited.waterRise = waterRise_->text().trimmed().toStdString();
+    for (const Single& single : singles_) {
+        edited.*single.input->text = single.edit->text().trimmed().toStdString();
+    }
     for (int r = 1; r < grid_.RowCount(); ++r) {
-        for (std::size_t c = 0; c < kColumnTexts.size(); ++c) {
-            (edited.*kColumnTexts[c])[static_cast<std::size_t>(r - 1)] =
+        for (std::size_t c = 0; c < columns_.size(); ++c) {
+            (edited.*columns_[c]->column)[static_cast<std::size_t>(r - 1)] =
                 trimmed(grid_.Cells(static_cast<int>(c) + 1, r));
         }
     }
@@ -133,10 +134,8 @@ form::Plan PlanDialog::plan() const {
 }
 
 void PlanDialog::makeCurrent(int product, form::PlanField field) {
-    QLineEdit* single = field == form::PlanField::SteamHeat   ? steamHeat_
-                        : field == form::PlanField::WaterRise ? waterRise_
-                                                              : fund_;
     if (product < 0 || product + 1 >= grid_.RowCount()) {
+        QLineEdit* single = editOf(field);
         single->setFocus();
         single->selectAll();
         return;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <vector>
 
 #include "form/grid.h"
 #include "form/plan.h"
@@ -28,12 +29,15 @@ public:
     // or an input of the whole plan.
     void makeCurrent(int product, form::PlanField field = form::PlanField::Output);
 
-    QLineEdit* fundEdit() const { return fund_; }
-    QLineEdit* steamHeatEdit() const { return steamHeat_; }
-    QLineEdit* waterRiseEdit() const { return waterRise_; }
+    // The edit of an input of the whole plan; the fund's for a per-product one.
+    QLineEdit* editOf(form::PlanField field) const;
+    QLineEdit* fundEdit() const { return editOf(form::PlanField::Fund); }
+    QLineEdit* steamHeatEdit() const { return editOf(form::PlanField::SteamHeat); }
+    QLineEdit* waterRiseEdit() const { return editOf(form::PlanField::WaterRise); }
     StringGrid* outputTable() const { return table_; }
-    // The table's texts: row 0 the titles, column 0 the products; column 1
-    // the outputs, then auxiliary time, changeover and campaigns.
+    // The table's texts: row 0 the titles, column 0 the products; then the
+    // per-product inputs in the order of form::kPlanInputs: the outputs,
+    // auxiliary time, changeover and campaigns.
     form::Grid& grid() { return grid_; }
 
 signals:
@@ -41,12 +45,18 @@ signals:
     void edited();
 
 private:
-    QLineEdit* lineEdit(const char* name, const char* title);
+    // One edit for an input of the whole plan, one column for a per-product one.
+    struct Single {
+        const form::PlanInput* input;
+        QLineEdit* edit;
+    };
+    QLineEdit* lineEdit(const form::PlanInput& input);
+    // The table's column of `field`; the outputs' for an input of the whole plan.
+    int columnOf(form::PlanField field) const;
 
     form::Plan original_;
+    std::vector<Single> singles_;
+    std::vector<const form::PlanInput*> columns_;
     form::Grid grid_;
-    QLineEdit* fund_ = nullptr;
-    QLineEdit* steamHeat_ = nullptr;
-    QLineEdit* waterRise_ = nullptr;
     StringGrid* table_ = nullptr;
 };

@@ -16,7 +16,9 @@
 #include <QTableWidget>
 #include <QThread>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <exception>
+#include <iterator>
 
 #include "app/plantab.h"
 #include "app/studychart.h"
@@ -29,8 +31,12 @@ QString qs(const std::string& text) {
     return QString::fromStdString(text);
 }
 
-// The rule's items in the order of the combo box.
-constexpr results::BatchRule kRules[] = {results::BatchRule::Largest, results::BatchRule::Entered};
+// The rule's place in the combo box, whose items are form::kStudyRules.
+int indexOf(form::BatchRule rule) {
+    const auto found = std::find_if(std::begin(form::kStudyRules), std::end(form::kStudyRules),
+                                    [rule](const form::StudyRule& r) { return r.rule == rule; });
+    return static_cast<int>(found - std::begin(form::kStudyRules));
+}
 
 }  // namespace
 
@@ -50,30 +56,22 @@ StudyWindow::~StudyWindow() {
 
 void StudyWindow::buildControls() {
     rule_ = new QComboBox(this);
-    rule_->setObjectName(QStringLiteral("studyRule"));
-    rule_->addItems({QStringLiteral("наибольшие для аппарата"), QStringLiteral("как введены")});
-    rule_->setToolTip(QStringLiteral(
-        "Размеры партий каждого варианта: наибольшие, которые аппарат вмещает при коэффициенте "
-        "заполнения ниже верхнего предела, или введенные в проекте"));
+    for (const form::StudyRule& rule : form::kStudyRules) {
+        rule_->addItem(QString::fromUtf8(rule.label));
+    }
     costA_ = new QLineEdit(this);
-    costA_->setObjectName(QStringLiteral("studyCostA"));
-    costA_->setToolTip(QStringLiteral(
-        "a — цена аппарата объемом 1 м^3 в любых денежных единицах; стоимость аппарата "
-        "C(V) = a · V^b. Пусто — без стоимости: выбирается наименьшее число аппаратов"));
     costB_ = new QLineEdit(this);
-    costB_->setObjectName(QStringLiteral("studyCostB"));
-    costB_->setToolTip(QStringLiteral("b — показатель степени закона стоимости (обычно 0,6)"));
     maxParallel_ = new QSpinBox(this);
-    maxParallel_->setObjectName(QStringLiteral("studyMaxParallel"));
     maxParallel_->setRange(1, 1000);
-    maxParallel_->setToolTip(QStringLiteral(
-        "Не более стольких аппаратов, работающих параллельно: вариант, которому нужно "
-        "больше, план не выполняет"));
-    auto* form = new QFormLayout;
-    form->addRow(QStringLiteral("Размеры партий:"), rule_);
-    form->addRow(QStringLiteral("Стоимость, a:"), costA_);
-    form->addRow(QStringLiteral("Показатель, b:"), costB_);
-    form->addRow(QStringLiteral("Не более аппаратов параллельно:"), maxParallel_);
+    auto* settingsLayout = new QFormLayout;
+    for (const form::StudySetting& setting : form::kStudySettings) {
+        QWidget* control = controlOf(setting);
+        control->setObjectName(
+            QStringLiteral("study") +
+            QString::fromUtf8(setting.key.data(), static_cast<qsizetype>(setting.key.size())));
+        control->setToolTip(QString::fromUtf8(setting.toolTip));
+        settingsLayout->addRow(QString::fromUtf8(setting.title), control);
+    }
 
     state_ = new QLabel(this);
     state_->setObjectName(QStringLiteral("studyState"));
@@ -103,7 +101,7 @@ void StudyWindow::buildControls() {
     buttons->addStretch(1);
 
     auto* layout = new QVBoxLayout(this);
-    layout->addLayout(form);
+    layout->addLayout(settingsLayout);
     layout->addWidget(state_);
     layout->addWidget(table_, 2);
     layout->addWidget(verdict_);
@@ -124,9 +122,22 @@ void StudyWindow::buildControls() {
             [this] { QApplication::clipboard()->setText(tableText()); });
 }
 
+QWidget* StudyWindow::controlOf(const form::StudySetting& setting) const {
+    if (setting.text == &form::StudyInputs::rule) {
+        return rule_;
+    }
+    if (setting.text == &form::StudyInputs::costA) {
+        return costA_;
+    }
+    if (setting.text == &form::StudyInputs::costB) {
+        return costB_;
+    }
+    return maxParallel_;
+}
+
 void StudyWindow::showSettings(const results::StudySettings& settings) {
     showingSettings_ = true;
-    rule_->setCurrentIndex(settings.rule == results::BatchRule::Largest ? 0 : 1);
+    rule_->setCurrentIndex(indexOf(settings.rule));
     const results::CostLaw law = settings.cost.value_or(results::CostLaw{});
     costA_->setText(settings.cost ? qs(numbers::numberToText(law.a, decimalSeparator_))
                                   : QString());
@@ -135,21 +146,17 @@ void StudyWindow::showSettings(const results::StudySettings& settings) {
     showingSettings_ = false;
 }
 
+// The controls' texts, read as the project's texts are.
 results::StudySettings StudyWindow::settings() const {
-    results::StudySettings settings;
-    settings.rule = kRules[rule_->currentIndex() == 1 ? 1 : 0];
-    settings.maxParallel = maxParallel_->value();
-    const auto number = [this](const QLineEdit* edit) -> std::optional<long double> {
-        try {
-            return numbers::textToNumber(edit->text().trimmed().toStdString(), decimalSeparator_);
-        } catch (const std::exception&) {
-            return std::nullopt;
-        }
-    };
-    if (const auto a = number(costA_)) {
-        settings.cost = results::CostLaw{*a, number(costB_).value_or(results::CostLaw{}.b)};
+    const int rule = rule_->currentIndex();
+    form::StudyInputs texts;
+    if (rule >= 0 && rule < static_cast<int>(std::size(form::kStudyRules))) {
+        texts.rule = form::kStudyRules[rule].name;
     }
-    return settings;
+    texts.costA = costA_->text().trimmed().toStdString();
+    texts.costB = costB_->text().trimmed().toStdString();
+    texts.maxParallel = std::to_string(maxParallel_->value());
+    return results::studySettingsOf(texts, decimalSeparator_);
 }
 
 void StudyWindow::setProject(const form::Form& project) {

@@ -49,6 +49,8 @@ signals:
 
 private:
     void buildControls();
+    // The control that edits `setting`.
+    QWidget* controlOf(const form::StudySetting& setting) const;
     void showSettings(const results::StudySettings& settings);
     void settingsEdited();
     void start();

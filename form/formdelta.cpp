@@ -1,6 +1,7 @@
 #include "form/formdelta.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace form {
 
@@ -16,45 +17,37 @@ auto gridsOf(F& form) {
                       &form.StringGrid14, &form.Capacity,     &form.Apparatus};
 }
 
-// The plan's and the study's texts by slot: the plan's three single texts,
-// then its four per-product columns, then the study's four settings.
-constexpr int kPlanSingles = 3;
-constexpr int kPlanTexts = kPlanSingles + 4 * Plan::kProducts;
-constexpr int kTexts = kPlanTexts + 4;
+// The plan's and the study's texts by slot: the whole plan's inputs, then
+// the per-product ones column by column, then the study's settings, each in
+// the order of its table.
+constexpr int kPlanSingles =
+    static_cast<int>(std::count_if(std::begin(kPlanInputs), std::end(kPlanInputs),
+                                   [](const PlanInput& in) { return !in.perProduct(); }));
+constexpr int kPlanColumns = static_cast<int>(std::size(kPlanInputs)) - kPlanSingles;
+constexpr int kPlanTexts = kPlanSingles + kPlanColumns * Plan::kProducts;
+constexpr int kTexts = kPlanTexts + static_cast<int>(std::size(kStudySettings));
+
+// The `n`th input of the plan among those per product or not.
+const PlanInput& planInputAt(bool perProduct, int n) {
+    for (const PlanInput& input : kPlanInputs) {
+        if (input.perProduct() == perProduct && n-- == 0) {
+            return input;
+        }
+    }
+    return kPlanInputs[0];
+}
 
 template <typename F>
 auto& textOf(F& form, int slot) {
-    auto& plan = form.plan;
-    auto& study = form.study;
-    switch (slot) {
-        case 0:
-            return plan.fund;
-        case 1:
-            return plan.steamHeat;
-        case 2:
-            return plan.waterRise;
-        case kPlanTexts:
-            return study.rule;
-        case kPlanTexts + 1:
-            return study.costA;
-        case kPlanTexts + 2:
-            return study.costB;
-        case kPlanTexts + 3:
-            return study.maxParallel;
-        default:
-            break;
+    if (slot < kPlanSingles) {
+        return form.plan.*planInputAt(false, slot).text;
     }
-    const auto product = static_cast<std::size_t>((slot - kPlanSingles) % Plan::kProducts);
-    switch ((slot - kPlanSingles) / Plan::kProducts) {
-        case 0:
-            return plan.outputs[product];
-        case 1:
-            return plan.auxiliary[product];
-        case 2:
-            return plan.changeover[product];
-        default:
-            return plan.campaigns[product];
+    if (slot >= kPlanTexts) {
+        return form.study.*kStudySettings[static_cast<std::size_t>(slot - kPlanTexts)].text;
     }
+    const int cell = slot - kPlanSingles;
+    const auto product = static_cast<std::size_t>(cell % Plan::kProducts);
+    return (form.plan.*planInputAt(true, cell / Plan::kProducts).column)[product];
 }
 
 template <typename Key, typename Value>

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "numbers/errors.h"
@@ -43,8 +45,8 @@ inline constexpr long double kDefaultSteamHeat = 2100;  // kJ/kg
 inline constexpr long double kDefaultWaterRise = 10;    // K
 
 // The plan read into numbers, for the products up to the count. The
-// per-product times may be shorter than the outputs: a missing one is 0
-// (campaigns: 1).
+// per-product times may be shorter than the outputs: a missing one is its
+// input's default (see kPlanInputs).
 struct PlanInputs {
     long double fund = 0;                             // h per year, above zero
     std::vector<std::optional<long double>> outputs;  // t per year; nothing: left out
@@ -63,6 +65,77 @@ struct PlanInputs {
 // window to show which it was.
 enum class PlanField { Fund, Output, Auxiliary, Changeover, Campaigns, SteamHeat, WaterRise };
 
+// What an input of the plan accepts.
+enum class PlanLimit { AboveZero, AtLeastZero, WholeFromOne };
+
+// When a project file stores an input: with every plan that has any text,
+// or only when the input is set, so that a plan without the inputs added
+// later is saved as it was before them.
+enum class PlanStored { WithPlan, WhenSet };
+
+// One input of the plan: everything that reads, stores, edits or names it.
+// An input of the whole plan has `text` and `value`; a per-product one has
+// `column` and `values` (or `optionalValues`, when an empty text leaves the
+// product out).
+struct PlanInput {
+    PlanField field;
+    // The key in [Plan]; a per-product input's key for product K is "KEY_K".
+    std::string_view key;
+    std::string_view name;  // the title without its unit
+    std::string_view unit;
+    PlanLimit limit;
+    PlanStored stored;
+    // The value of an empty text; nothing: no plan (the fund) or the product
+    // is left out (its output).
+    std::optional<long double> empty;
+    // What the plan dialog's note calls the input where it lists the values
+    // of empty texts; empty for an input without such a value.
+    std::string_view noteName;
+    std::string Plan::*text = nullptr;
+    Plan::Column Plan::*column = nullptr;
+    long double PlanInputs::*value = nullptr;
+    std::vector<long double> PlanInputs::*values = nullptr;
+    std::vector<std::optional<long double>> PlanInputs::*optionalValues = nullptr;
+
+    constexpr bool perProduct() const { return column != nullptr; }
+    // "Name, unit", or the name alone for an input without a unit.
+    std::string title() const;
+    // The key in [Plan]; `product` from 0, ignored for the whole plan's inputs.
+    std::string keyOf(int product) const;
+};
+
+// The order is the order of reading within each kind: the whole plan's
+// inputs first, then product by product; the dialog's fields and columns
+// and the project file's keys follow it too.
+// clang-format off
+inline constexpr PlanInput kPlanInputs[] = {
+    {PlanField::Fund, "Fund", "Эффективный фонд рабочего времени", "ч/год",
+     PlanLimit::AboveZero, PlanStored::WithPlan, std::nullopt, "",
+     &Plan::fund, nullptr, &PlanInputs::fund},
+    {PlanField::Output, "1", "Годовой выпуск", "т/год",
+     PlanLimit::AtLeastZero, PlanStored::WithPlan, std::nullopt, "",
+     nullptr, &Plan::outputs, nullptr, nullptr, &PlanInputs::outputs},
+    {PlanField::Auxiliary, "2", "Вспомогательное время на партию", "ч",
+     PlanLimit::AtLeastZero, PlanStored::WhenSet, 0, "вспомогательное время",
+     nullptr, &Plan::auxiliary, nullptr, &PlanInputs::auxiliary},
+    {PlanField::Changeover, "3", "Переналадка перед кампанией", "ч",
+     PlanLimit::AtLeastZero, PlanStored::WhenSet, 0, "переналадка",
+     nullptr, &Plan::changeover, nullptr, &PlanInputs::changeover},
+    {PlanField::Campaigns, "4", "Кампаний в год", "",
+     PlanLimit::WholeFromOne, PlanStored::WhenSet, 1, "кампаний",
+     nullptr, &Plan::campaigns, nullptr, &PlanInputs::campaigns},
+    {PlanField::SteamHeat, "SteamHeat", "Теплота конденсации пара", "кДж/кг",
+     PlanLimit::AboveZero, PlanStored::WhenSet, kDefaultSteamHeat, "теплота пара",
+     &Plan::steamHeat, nullptr, &PlanInputs::steamHeat},
+    {PlanField::WaterRise, "WaterRise", "Нагрев охлаждающей воды", "K",
+     PlanLimit::AboveZero, PlanStored::WhenSet, kDefaultWaterRise, "нагрев воды",
+     &Plan::waterRise, nullptr, &PlanInputs::waterRise},
+};
+// clang-format on
+
+// The row of `field` in kPlanInputs.
+const PlanInput& planInput(PlanField field);
+
 // A plan input that is no number, is negative, or a fund of zero. It stops
 // the Calculate command as the other rejected inputs do.
 class PlanRejected : public numbers::InputRejected {
@@ -80,14 +153,6 @@ private:
     PlanField field_;
 };
 
-inline constexpr char kPlanFundTitle[] = "Эффективный фонд рабочего времени, ч/год";
-inline constexpr char kPlanOutputTitle[] = "Годовой выпуск, т/год";
-inline constexpr char kPlanAuxiliaryTitle[] = "Вспомогательное время на партию, ч";
-inline constexpr char kPlanChangeoverTitle[] = "Переналадка перед кампанией, ч";
-inline constexpr char kPlanCampaignsTitle[] = "Кампаний в год";
-inline constexpr char kPlanSteamHeatTitle[] = "Теплота конденсации пара, кДж/кг";
-inline constexpr char kPlanWaterRiseTitle[] = "Нагрев охлаждающей воды, K";
-
 // "План производства: поле \"Эффективный фонд ...\" ..." and the same for a
 // product's output.
 std::string planFundMessage();
@@ -96,11 +161,15 @@ std::string planOutputMessage(int product);
 // inputs of the whole plan.
 std::string planFieldMessage(PlanField field, int product);
 
+// "Пустое вспомогательное время и переналадка — 0, кампаний — 1; пустые
+// теплота пара и нагрев воды — 2100 кДж/кг и 10 K.": what an empty text
+// means, for each input that has such a value.
+std::string planEmptyValuesNote();
+
 // The plan of `form` for its products, or nothing when no fund is typed.
 // Inputs are read as every other input is: the character check, then the
 // conversion with the decimal separator. Throws PlanRejected for the first
-// faulty input: the fund, the steam and water figures, then product by
-// product its output, auxiliary time, changeover and campaigns.
+// faulty input: the whole plan's inputs, then product by product its own.
 std::optional<PlanInputs> readPlan(const Form& form, char decimalSeparator);
 
 }  // namespace form

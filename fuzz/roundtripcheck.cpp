@@ -83,14 +83,16 @@ void fillGrid(Choices& choices, form::Grid& grid) {
 // cells and rows are there but not saved.
 // Any plan input may be set or not, each on its own.
 void fillPlan(Choices& choices, form::Plan& plan) {
-    for (std::string* single : {&plan.fund, &plan.steamHeat, &plan.waterRise}) {
-        if (choices.percent(60)) {
-            *single = text(choices);
+    for (const form::PlanInput& input : form::kPlanInputs) {
+        if (!input.perProduct() && choices.percent(60)) {
+            plan.*input.text = text(choices);
         }
     }
-    for (form::Plan::Column* column :
-         {&plan.outputs, &plan.auxiliary, &plan.changeover, &plan.campaigns}) {
-        for (std::string& cell : *column) {
+    for (const form::PlanInput& input : form::kPlanInputs) {
+        if (!input.perProduct()) {
+            continue;
+        }
+        for (std::string& cell : plan.*input.column) {
             if (choices.percent(40)) {
                 cell = text(choices);
             }
@@ -144,16 +146,18 @@ std::string visible(const form::Form& form) {
             out += '\n';
         }
     }
-    for (const std::string* single :
-         {&form.plan.fund, &form.plan.steamHeat, &form.plan.waterRise}) {
-        add(*single);
+    for (const form::PlanInput& input : form::kPlanInputs) {
+        if (!input.perProduct()) {
+            add(form.plan.*input.text);
+        }
     }
     out += '\n';
     for (int i = 0; i < form.SpinEdit3(); ++i) {
         const auto index = static_cast<std::size_t>(i);
-        for (const form::Plan::Column* column : {&form.plan.outputs, &form.plan.auxiliary,
-                                                 &form.plan.changeover, &form.plan.campaigns}) {
-            add((*column)[index]);
+        for (const form::PlanInput& input : form::kPlanInputs) {
+            if (input.perProduct()) {
+                add((form.plan.*input.column)[index]);
+            }
         }
         out += '\n';
     }

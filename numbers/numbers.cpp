@@ -197,6 +197,14 @@ long double textToNumber(std::string_view text, char decimalSeparator) {
     return value;
 }
 
+std::optional<long double> numberIn(std::string_view text, char decimalSeparator) {
+    try {
+        return textToNumber(text, decimalSeparator);
+    } catch (const PlatformError&) {
+        return std::nullopt;
+    }
+}
+
 std::string numberToText(long double value, char decimalSeparator) {
     if (value == 0) {
         return "0";

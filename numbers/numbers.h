@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -20,6 +21,10 @@ bool CheckString(std::string_view str);
 // below half the smallest subnormal). A value beyond the largest long double
 // and anything else throws PlatformError("'TEXT' is not a valid floating point value").
 long double textToNumber(std::string_view text, char decimalSeparator);
+
+// The value of `text` as textToNumber reads it, or nothing where it throws:
+// for the inputs whose unreadable text means "not given".
+std::optional<long double> numberIn(std::string_view text, char decimalSeparator);
 
 // General format: at most 15 significant digits, no trailing zeros, fixed
 // notation for magnitudes from 0.00001 with at most 15 integer digits,

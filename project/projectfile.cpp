@@ -56,9 +56,6 @@ constexpr Grid Form::*kResizedOnLoad[] = {
 // clang-format on
 
 constexpr std::string_view kPlan = "Plan";
-constexpr std::string_view kPlanFund = "Fund";
-constexpr std::string_view kPlanSteamHeat = "SteamHeat";
-constexpr std::string_view kPlanWaterRise = "WaterRise";
 constexpr std::string_view kHeat = "Heat";
 constexpr std::string_view kCool = "Cool";
 constexpr std::string_view kRowKeyPrefixes[] = {"check_", "tb_", "te_", "ta_", "self_"};
@@ -120,19 +117,6 @@ void readRows(const IniFile& ini, std::string_view section, const Form& form,
     }
 }
 
-std::string planOutputKey(int product) {
-    return cellKey(1, product + 1);
-}
-
-// The per-product times of the plan, "2_N", "3_N" and "4_N" beside the
-// outputs' "1_N".
-struct PlanColumn {
-    int key;
-    form::Plan::Column form::Plan::*texts;
-};
-constexpr std::array<PlanColumn, 3> kPlanTimes = {
-    {{2, &form::Plan::auxiliary}, {3, &form::Plan::changeover}, {4, &form::Plan::campaigns}}};
-
 // Whether the file at hand holds the key: a plan emptied since is written
 // over it, so that the old plan does not come back on opening.
 bool holds(const IniFile& ini, std::string_view section, std::string_view key) {
@@ -140,36 +124,40 @@ bool holds(const IniFile& ini, std::string_view section, std::string_view key) {
     return ini.ReadString(section, key, kAbsent) != kAbsent;
 }
 
-// A key written only when its input is set; one the file holds already is
-// written over, emptied or not, so that an old value does not come back.
-void writeIfSet(IniFile& ini, std::string_view key, const std::string& text) {
-    if (!text.empty() || holds(ini, kPlan, key)) {
-        ini.WriteString(kPlan, key, text);
-    }
+// Whether `input`'s key for `product` is written: with every plan that has
+// any text, or, for the inputs added later, only when set, so that a plan
+// without them is saved as it was before them. A key the file holds already
+// is written over, emptied or not, so that an old value does not come back.
+bool writesKey(const IniFile& ini, const form::PlanInput& input, const std::string& key,
+               const std::string& text, bool planHasText) {
+    const bool set = input.stored == form::PlanStored::WithPlan ? planHasText : !text.empty();
+    return set || holds(ini, kPlan, key);
 }
 
-// Only a plan with any value is written, so a project without one is saved
-// as it always was.
+// The inputs stored with every plan first, then those added later; within
+// each, the whole plan's inputs, then the per-product ones column by column.
 void writePlan(IniFile& ini, const Form& form) {
     const form::Plan& plan = form.plan;
-    const bool write = plan.hasAnyValue();
-    if (write || holds(ini, kPlan, kPlanFund)) {
-        ini.WriteString(kPlan, kPlanFund, plan.fund);
-    }
-    for (int i = 0; i < form.SpinEdit3(); ++i) {
-        const std::string key = planOutputKey(i);
-        if (write || holds(ini, kPlan, key)) {
-            ini.WriteString(kPlan, key, plan.outputs[static_cast<std::size_t>(i)]);
+    const bool planHasText = plan.hasAnyValue();
+    const auto write = [&](const form::PlanInput& input, int product, const std::string& text) {
+        const std::string key = input.keyOf(product);
+        if (writesKey(ini, input, key, text, planHasText)) {
+            ini.WriteString(kPlan, key, text);
         }
-    }
-    // The inputs added later are written only when set, so that a plan
-    // without them is saved as it was before them.
-    writeIfSet(ini, kPlanSteamHeat, plan.steamHeat);
-    writeIfSet(ini, kPlanWaterRise, plan.waterRise);
-    for (const PlanColumn& column : kPlanTimes) {
-        for (int i = 0; i < form.SpinEdit3(); ++i) {
-            writeIfSet(ini, cellKey(column.key, i + 1),
-                       (plan.*column.texts)[static_cast<std::size_t>(i)]);
+    };
+    for (const form::PlanStored stored : {form::PlanStored::WithPlan, form::PlanStored::WhenSet}) {
+        for (const form::PlanInput& input : form::kPlanInputs) {
+            if (input.stored == stored && !input.perProduct()) {
+                write(input, -1, plan.*input.text);
+            }
+        }
+        for (const form::PlanInput& input : form::kPlanInputs) {
+            if (input.stored != stored || !input.perProduct()) {
+                continue;
+            }
+            for (int i = 0; i < form.SpinEdit3(); ++i) {
+                write(input, i, (plan.*input.column)[static_cast<std::size_t>(i)]);
+            }
         }
     }
 }
@@ -179,18 +167,19 @@ void writePlan(IniFile& ini, const Form& form) {
 // not kept from the project before. A file with no project content changes
 // nothing, as everywhere else.
 void readPlan(const IniFile& ini, Form& form) {
-    if (!holds(ini, "Step1", "NumbOfProd") && !holds(ini, kPlan, kPlanFund)) {
+    const std::string fundKey = form::planInput(form::PlanField::Fund).keyOf(-1);
+    if (!holds(ini, "Step1", "NumbOfProd") && !holds(ini, kPlan, fundKey)) {
         return;
     }
     form::Plan plan;
-    plan.fund = ini.ReadString(kPlan, kPlanFund, "");
-    plan.steamHeat = ini.ReadString(kPlan, kPlanSteamHeat, "");
-    plan.waterRise = ini.ReadString(kPlan, kPlanWaterRise, "");
-    for (int i = 0; i < form.SpinEdit3(); ++i) {
-        const auto index = static_cast<std::size_t>(i);
-        plan.outputs[index] = ini.ReadString(kPlan, planOutputKey(i), "");
-        for (const PlanColumn& column : kPlanTimes) {
-            (plan.*column.texts)[index] = ini.ReadString(kPlan, cellKey(column.key, i + 1), "");
+    for (const form::PlanInput& input : form::kPlanInputs) {
+        if (!input.perProduct()) {
+            plan.*input.text = ini.ReadString(kPlan, input.keyOf(-1), "");
+            continue;
+        }
+        for (int i = 0; i < form.SpinEdit3(); ++i) {
+            (plan.*input.column)[static_cast<std::size_t>(i)] =
+                ini.ReadString(kPlan, input.keyOf(i), "");
         }
     }
     form.plan = plan;

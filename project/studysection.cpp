@@ -9,16 +9,6 @@ namespace {
 
 constexpr std::string_view kStudy = "Study";
 
-struct StudyKey {
-    std::string_view key;
-    std::string form::StudyInputs::*text;
-};
-
-constexpr StudyKey kStudyKeys[] = {{"Rule", &form::StudyInputs::rule},
-                                   {"CostA", &form::StudyInputs::costA},
-                                   {"CostB", &form::StudyInputs::costB},
-                                   {"MaxParallel", &form::StudyInputs::maxParallel}};
-
 bool holdsKey(const IniFile& ini, std::string_view key) {
     static const std::string kAbsent = std::string(1, '\0');
     return ini.ReadString(kStudy, key, kAbsent) != kAbsent;
@@ -28,9 +18,9 @@ bool holdsKey(const IniFile& ini, std::string_view key) {
 
 void writeStudySection(IniFile& ini, const form::Form& form) {
     const bool write = form.study.hasAnyValue();
-    for (const StudyKey& key : kStudyKeys) {
-        if (write || holdsKey(ini, key.key)) {
-            ini.WriteString(kStudy, key.key, form.study.*key.text);
+    for (const form::StudySetting& setting : form::kStudySettings) {
+        if (write || holdsKey(ini, setting.key)) {
+            ini.WriteString(kStudy, setting.key, form.study.*setting.text);
         }
     }
 }
@@ -42,8 +32,8 @@ void readStudySection(const IniFile& ini, form::Form& form) {
         return;
     }
     form::StudyInputs study;
-    for (const StudyKey& key : kStudyKeys) {
-        study.*key.text = ini.ReadString(kStudy, key.key, "");
+    for (const form::StudySetting& setting : form::kStudySettings) {
+        study.*setting.text = ini.ReadString(kStudy, setting.key, "");
     }
     form.study = study;
 }

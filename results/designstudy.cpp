@@ -113,12 +113,6 @@ bool better(const Candidate& c, const Candidate& best) {
 
 }  // namespace
 
-bool StudySettings::operator==(const StudySettings& other) const {
-    const bool sameCost = cost.has_value() == other.cost.has_value() &&
-                          (!cost || (cost->a == other.cost->a && cost->b == other.cost->b));
-    return rule == other.rule && maxParallel == other.maxParallel && sameCost;
-}
-
 long double Candidate::parallelApparatus() const {
     return run.plan ? run.plan->parallelApparatus : 0;
 }
@@ -179,54 +173,6 @@ DesignStudy designStudy(const form::Form& form, const StudySettings& settings,
     }
     rankCandidates(study);
     return study;
-}
-
-StudySettings studySettingsOf(const form::StudyInputs& inputs, char separator) {
-    StudySettings settings;
-    settings.rule = ruleNamed(inputs.rule).value_or(settings.rule);
-    const auto number = [separator](const std::string& text) -> std::optional<long double> {
-        try {
-            return numbers::textToNumber(text, separator);
-        } catch (const std::exception&) {
-            return std::nullopt;
-        }
-    };
-    if (const auto a = number(inputs.costA)) {
-        settings.cost = CostLaw{*a, number(inputs.costB).value_or(CostLaw{}.b)};
-    }
-    const auto most = number(inputs.maxParallel);
-    if (most && *most >= 1 && *most <= 1000000 && *most == std::floor(*most)) {
-        settings.maxParallel = static_cast<int>(*most);
-    }
-    return settings;
-}
-
-form::StudyInputs studyInputsOf(const StudySettings& settings, char separator) {
-    if (settings == StudySettings{}) {
-        return {};
-    }
-    form::StudyInputs inputs;
-    inputs.rule = ruleName(settings.rule);
-    if (settings.cost) {
-        inputs.costA = numbers::numberToText(settings.cost->a, separator);
-        inputs.costB = numbers::numberToText(settings.cost->b, separator);
-    }
-    inputs.maxParallel = std::to_string(settings.maxParallel);
-    return inputs;
-}
-
-const char* ruleName(BatchRule rule) {
-    return rule == BatchRule::Largest ? "largest" : "entered";
-}
-
-std::optional<BatchRule> ruleNamed(const std::string& name) {
-    if (name == "largest") {
-        return BatchRule::Largest;
-    }
-    if (name == "entered") {
-        return BatchRule::Entered;
-    }
-    return std::nullopt;
 }
 
 }  // namespace results

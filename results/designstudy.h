@@ -10,27 +10,17 @@
 
 namespace results {
 
-// How the batch sizes of a candidate design are set.
-enum class BatchRule {
-    Entered,  // "как введены"
-    Largest,  // "наибольшие для аппарата": the most the apparatus holds below the upper limit
-};
-
-// The cost of one apparatus of volume V: a · V^b.
-struct CostLaw {
-    long double a = 1;
-    long double b = 0.6L;
-};
-
-inline constexpr int kDefaultMaxParallel = 4;
-
-struct StudySettings {
-    BatchRule rule = BatchRule::Largest;
-    std::optional<CostLaw> cost;
-    int maxParallel = kDefaultMaxParallel;
-
-    bool operator==(const StudySettings& other) const;
-};
+// The study's settings, their rules and their reading are the form's; the
+// study's code has always found them here.
+using form::BatchRule;
+using form::CostLaw;
+using form::kDefaultMaxParallel;
+using form::ruleLabel;
+using form::ruleName;
+using form::ruleNamed;
+using form::studyInputsOf;
+using form::StudySettings;
+using form::studySettingsOf;
 
 // One apparatus of the series as a design of its own.
 struct Candidate {
@@ -77,15 +67,5 @@ void rankCandidates(DesignStudy& study);
 // own; nothing of `form` changes. The plan's inputs are those of `form`.
 DesignStudy designStudy(const form::Form& form, const StudySettings& settings,
                         char decimalSeparator);
-
-// The settings a project keeps; a text that is empty or cannot be read
-// gives the default (no cost law for CostA).
-StudySettings studySettingsOf(const form::StudyInputs& inputs, char decimalSeparator);
-// The texts to keep: none at all when every setting is the default.
-form::StudyInputs studyInputsOf(const StudySettings& settings, char decimalSeparator);
-
-// The rule as the project file and study-json name it: "largest" or "entered".
-const char* ruleName(BatchRule rule);
-std::optional<BatchRule> ruleNamed(const std::string& name);
 
 }  // namespace results

@@ -182,7 +182,7 @@ std::string studyVerdict(const DesignStudy& study, char sep) {
 
 std::string studyHeading(const DesignStudy& study, char sep) {
     std::string text = "Подбор аппарата. Партии: ";
-    text += study.settings.rule == BatchRule::Largest ? "наибольшие для аппарата" : "как введены";
+    text += ruleLabel(study.settings.rule);
     text += "; вариант: " + variantName(study.searchMaxApp) + "; стоимость: ";
     if (study.settings.cost) {
         text += numberToText(study.settings.cost->a, sep) + " · V^" +
