@@ -74,12 +74,14 @@ TEST_P(PlanInputTest, TheLeastAcceptedNumberIsRead) {
 }
 
 TEST_P(PlanInputTest, EmptyTextGivesTheDefault) {
-    if (GetParam().field == PlanField::Fund) {
-        GTEST_SKIP() << "without a fund there is no plan";
+    form::Form form = planForm();
+    textOf(form.plan, GetParam().field).clear();
+    const auto inputs = form::readPlan(form, ',');
+    // Without a fund there is no plan at all.
+    ASSERT_EQ(inputs.has_value(), GetParam().field != PlanField::Fund);
+    if (inputs) {
+        EXPECT_EQ(GetParam().value(*inputs), GetParam().empty);
     }
-    const auto inputs = form::readPlan(planForm(), ',');
-    ASSERT_TRUE(inputs.has_value());
-    EXPECT_EQ(GetParam().value(*inputs), GetParam().empty);
 }
 
 TEST_P(PlanInputTest, FaultyTextIsRejectedWithItsMessage) {
