@@ -251,7 +251,7 @@ protected:
         EXPECT_EQ(::lchown(path.c_str(), owner, owner), 0);
     }
 
-    TempFolder folder("kalmeno-shared");
+    TempFolder folder{"kalmeno-shared"};
     std::string shared = folder.file("shared");
     std::string targets = folder.file("targets");
 };
