@@ -4,7 +4,6 @@
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QHeaderView>
 #include <QImage>
 #include <QLabel>
@@ -22,12 +21,13 @@
 #include "app/dialogs.h"
 #include "app/filedialogs.h"
 #include "app/focustabs.h"
+#include "app/formatchoice.h"
 #include "app/plantab.h"
 #include "app/russianerrors.h"
 #include "project/atomicfile.h"
+#include "results/chartformats.h"
 #include "results/cyclechart.h"
 #include "results/planchart.h"
-#include "results/summarycsv.h"
 #include "results/summarytext.h"
 
 namespace {
@@ -49,23 +49,6 @@ void setBold(QTableWidgetItem* item) {
     QFont font = item->font();
     font.setBold(true);
     item->setFont(font);
-}
-
-const QString kPngFilter = QStringLiteral("Диаграмма PNG (*.png)");
-const QString kSvgFilter = QStringLiteral("Диаграмма SVG (*.svg)");
-const QString kCsvFilter = QStringLiteral("Сводная таблица CSV (*.csv)");
-
-// The suffix the file's name gives, or else the one of the chosen filter.
-QString suffixFor(const QString& path, const QString& selectedFilter) {
-    const QString suffix = QFileInfo(path).suffix().toLower();
-    if (suffix == QStringLiteral("png") || suffix == QStringLiteral("svg") ||
-        suffix == QStringLiteral("csv")) {
-        return suffix;
-    }
-    if (selectedFilter == kSvgFilter) {
-        return QStringLiteral("svg");
-    }
-    return selectedFilter == kCsvFilter ? QStringLiteral("csv") : QStringLiteral("png");
 }
 
 }  // namespace
@@ -264,21 +247,19 @@ void CycleChartWindow::onTabChanged(int index) {
     }
 }
 
+const results::PlanResults* CycleChartWindow::plan() const {
+    return run_->plan ? &*run_->plan : nullptr;
+}
+
 // With a plan, the year bar stands below the cycle chart.
 QByteArray CycleChartWindow::chartSvg() const {
-    std::string svg = results::cycleChartSvg(*run_->results, decimalSeparator_);
-    if (run_->plan && !results::planChartRefusal(*run_->plan, decimalSeparator_)) {
-        svg = results::stackedSvg(svg, results::planBarSvg(*run_->plan, decimalSeparator_));
-    }
-    return QByteArray::fromStdString(svg);
+    return QByteArray::fromStdString(
+        results::chartWithPlanSvg(*run_->results, plan(), decimalSeparator_));
 }
 
 QByteArray CycleChartWindow::summaryCsv() const {
-    std::string csv = results::summaryCsv(*run_->results, decimalSeparator_);
-    if (run_->plan) {
-        csv += results::planCsv(*run_->plan, decimalSeparator_);
-    }
-    return QByteArray::fromStdString(csv);
+    return QByteArray::fromStdString(
+        results::summaryWithPlanCsv(*run_->results, plan(), decimalSeparator_));
 }
 
 // Twice the chart's size, so that it prints sharp.
@@ -296,20 +277,19 @@ void CycleChartWindow::save() {
     }
     QString selectedFilter;
     const QString chosen = dialogs_->saveFileName(
-        this, kPngFilter + QStringLiteral(";;") + kSvgFilter + QStringLiteral(";;") + kCsvFilter,
-        &selectedFilter, filedialogs::proposedName(filedialogs::kChartDialog, "png"));
+        this, formatchoice::dialogFilter(results::chartFormats()), &selectedFilter,
+        filedialogs::proposedName(filedialogs::kChartDialog, "png"));
     if (chosen.isEmpty()) {
         return;
     }
     filedialogs::rememberFolderOf(chosen, filedialogs::kChartDialog);
-    const QString suffix = suffixFor(chosen, selectedFilter);
-    const QString path = QFileInfo(chosen).suffix().toLower() == suffix
-                             ? chosen
-                             : chosen + QLatin1Char('.') + suffix;
+    const results::ChartFormat& format =
+        formatchoice::chosenFormat(results::chartFormats(), chosen, selectedFilter);
+    const QString path = formatchoice::withSuffix(chosen, format.suffix);
     if (!filedialogs::mayWrite(this, *dialogs_, path)) {
         return;
     }
-    const QString failure = writeFile(path, suffix);
+    const QString failure = writeFile(path, format);
     if (!failure.isEmpty()) {
         dialogs_->error(this, failure);
     }
@@ -317,12 +297,12 @@ void CycleChartWindow::save() {
 
 // The old file stays until the new content is complete; the file is
 // written as the project is saved (links, permissions, ACL).
-QString CycleChartWindow::writeFile(const QString& path, const QString& suffix) const {
+QString CycleChartWindow::writeFile(const QString& path, const results::ChartFormat& format) const {
     const auto failure = [&](const QString& reason) {
         return QStringLiteral("Не удалось сохранить в файл \"%1\": %2")
             .arg(QDir::toNativeSeparators(path), reason);
     };
-    const bool chart = suffix == QStringLiteral("png") || suffix == QStringLiteral("svg");
+    const bool chart = format.picture;
     if (const auto refusal = results::chartRefusal(*run_->results, decimalSeparator_);
         chart && refusal) {
         return failure(qs(*refusal));
@@ -333,14 +313,14 @@ QString CycleChartWindow::writeFile(const QString& path, const QString& suffix) 
         return failure(qs(*refusal));
     }
     QByteArray bytes;
-    if (suffix == QStringLiteral("png")) {
+    if (format.write == nullptr) {
         QBuffer buffer(&bytes);
         buffer.open(QIODevice::WriteOnly);
         if (!chartImage().save(&buffer, "PNG")) {
             return failure(QStringLiteral("изображение не удалось построить"));
         }
     } else {
-        bytes = suffix == QStringLiteral("svg") ? chartSvg() : summaryCsv();
+        bytes = QByteArray::fromStdString(format.write(*run_->results, plan(), decimalSeparator_));
     }
     try {
         project::writeFileAtomically(QFile::encodeName(path).toStdString(),

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "form/form.h"
+#include "results/chartformats.h"
 #include "results/variantrun.h"
 
 class Dialogs;
@@ -54,7 +55,9 @@ private:
     void fillVariants();
     void fillPlan();
     void onTabChanged(int index);
-    QString writeFile(const QString& path, const QString& suffix) const;
+    QString writeFile(const QString& path, const results::ChartFormat& format) const;
+    // The plan of the run shown; nullptr without one.
+    const results::PlanResults* plan() const;
 
     Dialogs* dialogs_;
     char decimalSeparator_;

@@ -5,7 +5,7 @@
 #include <QPalette>
 #include <algorithm>
 
-#include "results/cyclechart.h"
+#include "results/colours.h"
 
 namespace {
 
@@ -17,11 +17,8 @@ double luminance(const QColor& color) {
     return results::relativeLuminance(color.redF(), color.greenF(), color.blueF());
 }
 
-// Contrast of two colours as the accessibility guidelines define it (1 to 21).
 double contrastRatio(const QColor& a, const QColor& b) {
-    const double la = luminance(a);
-    const double lb = luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+    return results::contrastRatio(luminance(a), luminance(b));
 }
 
 }  // namespace
@@ -32,7 +29,7 @@ QColor focusMarkColor(const QPalette& palette) {
     // colours, a little lighter for the current one: the mark must stand out
     // against all of them.
     const QColor button = palette.color(QPalette::Active, QPalette::Button);
-    const bool darkWindow = luminance(window) < 0.18;
+    const bool darkWindow = luminance(window) < results::kDarkLuminance;
     const auto weakest = [&](const QColor& mark) {
         return std::min({contrastRatio(mark, window), contrastRatio(mark, button),
                          contrastRatio(mark, button.lighter(110))});

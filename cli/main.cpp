@@ -26,6 +26,7 @@
 #include "project/standardstreams.h"
 #include "report/memoryreport.h"
 #include "report/writers.h"
+#include "reportdoc/reportformats.h"
 #include "results/calculation.h"
 #include "results/cycleresults.h"
 #include "results/variantrun.h"
@@ -58,11 +59,13 @@ bool endedBy(const results::Calculation& done, results::VariantRun::Ending endin
     return done.run.ending == ending;
 }
 
-std::string render(const cli::Options& options, std::vector<report::Entry> entries,
+// A message or an error that ended the calculation follows the report: in
+// jsonl as an object of its own, elsewhere as a red line.
+std::string render(const reportdoc::ReportFormat& format, std::vector<report::Entry> entries,
                    const results::Calculation& done) {
     const bool message = endedBy(done, results::VariantRun::Ending::Message);
-    if (options.format == cli::Format::Jsonl) {
-        std::string out = report::toJsonl(entries);
+    if (format.name == "jsonl") {
+        std::string out = format.write(entries);
         if (done.endedEarly()) {
             const char* key = message ? "message" : "error";
             out += std::string("{\"") + key + "\":" + report::jsonString(done.run.text) + "}\n";
@@ -75,17 +78,13 @@ std::string render(const cli::Options& options, std::vector<report::Entry> entri
         last.color = report::clRed;
         entries.push_back(std::move(last));
     }
-    switch (options.format) {
-        case cli::Format::Rtf:
-            return report::toRtf(entries);
-        case cli::Format::Html:
-            return report::toHtml(entries);
-        case cli::Format::Pdf:
-        case cli::Format::Odt:
-            return cli::pagedReport(options.format, entries);
-        default:
-            return report::toText(entries, isatty(STDOUT_FILENO) == 1);
+    if (format.paged) {
+        return cli::pagedReport(format, entries);
     }
+    if (format.writeForTerminal != nullptr && isatty(STDOUT_FILENO) == 1) {
+        return format.writeForTerminal(entries);
+    }
+    return format.write(entries);
 }
 
 // The file is read once, by the loader, which names the reason it could not.
@@ -125,7 +124,7 @@ int run(const cli::Options& options) {
     report::MemoryReport memory;
     calc::CalcState state;
     const results::Calculation done = results::calculateCommand(form, state, memory, separator);
-    const std::string out = render(options, memory.entries(), done);
+    const std::string out = render(*options.reportFormat, memory.entries(), done);
     if (!writeReport(out)) {
         const int error = errno;
         std::fprintf(stderr, "kalmeno-calc: cannot write the report to %s: %s\n",

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <string_view>
 #include <system_error>
+#include <utility>
 
 namespace cli {
 
@@ -111,33 +112,21 @@ char separatorFrom(const std::string& value) {
     throw UsageError{"--decimal-separator must be ',' or '.', not '" + value + "'"};
 }
 
-Format formatFrom(const std::string& value) {
-    if (value == "text") {
-        return Format::Text;
+void formatFrom(Options& options, const std::string& value) {
+    if (const reportdoc::ReportFormat* report = reportdoc::reportFormatNamed(value)) {
+        options.format = Format::Report;
+        options.reportFormat = report;
+        return;
     }
-    if (value == "jsonl") {
-        return Format::Jsonl;
-    }
-    if (value == "rtf") {
-        return Format::Rtf;
-    }
-    if (value == "html") {
-        return Format::Html;
-    }
-    if (value == "pdf") {
-        return Format::Pdf;
-    }
-    if (value == "odt") {
-        return Format::Odt;
-    }
-    if (value == "summary") {
-        return Format::Summary;
-    }
-    if (value == "results-json") {
-        return Format::ResultsJson;
-    }
-    if (value == "study-json") {
-        return Format::StudyJson;
+    static const std::pair<std::string_view, Format> kOtherOutputs[] = {
+        {"summary", Format::Summary},
+        {"results-json", Format::ResultsJson},
+        {"study-json", Format::StudyJson}};
+    for (const auto& [name, format] : kOtherOutputs) {
+        if (value == name) {
+            options.format = format;
+            return;
+        }
     }
     throw UsageError{
         "--format must be text, jsonl, rtf, html, pdf, odt, summary, results-json or "
@@ -192,7 +181,7 @@ void applyOption(Options& options, std::string_view name, const std::string& val
     } else if (name == "--decimal-separator") {
         options.decimalSeparator = separatorFrom(value);
     } else {
-        options.format = formatFrom(value);
+        formatFrom(options, value);
     }
 }
 
@@ -214,7 +203,7 @@ void checkStudyOptions(const Options& options) {
         }
         return;
     }
-    if (options.format != Format::Text && options.format != Format::StudyJson) {
+    if (!isTextReport(options) && options.format != Format::StudyJson) {
         throw UsageError{"--design-study goes with --format text or study-json only"};
     }
     if (options.bothVariants || options.chartPath) {
@@ -223,6 +212,10 @@ void checkStudyOptions(const Options& options) {
 }
 
 }  // namespace
+
+bool isTextReport(const Options& options) {
+    return options.format == Format::Report && options.reportFormat->name == "text";
+}
 
 Options parseOptions(const std::vector<std::string>& args) {
     Options options;

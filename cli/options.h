@@ -4,9 +4,13 @@
 #include <string>
 #include <vector>
 
+#include "reportdoc/reportformats.h"
+
 namespace cli {
 
-enum class Format { Text, Jsonl, Rtf, Html, Pdf, Odt, Summary, ResultsJson, StudyJson };
+// The report in one of reportdoc's formats, or one of the outputs only
+// kalmeno-calc writes.
+enum class Format { Report, Summary, ResultsJson, StudyJson };
 
 // The command line of kalmeno-calc, parsed.
 struct Options {
@@ -16,7 +20,8 @@ struct Options {
     std::optional<std::string> chartPath;
     std::optional<std::string> ratio;
     std::optional<char> decimalSeparator;
-    Format format = Format::Text;
+    Format format = Format::Report;
+    const reportdoc::ReportFormat* reportFormat = reportdoc::reportFormatNamed("text");
     // "--design-study" and its settings; a setting given here overrides the
     // project's own for this run. Cost texts are read with the decimal
     // separator in use, once the project is loaded.
@@ -34,6 +39,9 @@ struct Options {
 struct UsageError {
     std::string message;
 };
+
+// Whether the output is the report as text, "--format text".
+bool isTextReport(const Options& options);
 
 // Accepts "--name value" and "--name=value"; "--help" (or "-h") wins over
 // everything else, "--version" over everything but "--help".

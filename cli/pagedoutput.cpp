@@ -2,8 +2,6 @@
 
 #include <QGuiApplication>
 
-#include "reportdoc/pageddocument.h"
-
 namespace cli {
 
 namespace {
@@ -20,7 +18,8 @@ void onlyFailures(QtMsgType type, const QMessageLogContext& context, const QStri
 
 }  // namespace
 
-std::string pagedReport(Format format, const std::vector<report::Entry>& entries) {
+std::string pagedReport(const reportdoc::ReportFormat& format,
+                        const std::vector<report::Entry>& entries) {
     // Laying text out on pages needs Qt's GUI module and its fonts, though no
     // display: its offscreen platform serves without one.
     int argc = 3;
@@ -30,9 +29,7 @@ std::string pagedReport(Format format, const std::vector<report::Entry>& entries
     char* argv[] = {name, platformOption, platform, nullptr};
     qtDefault = qInstallMessageHandler(onlyFailures);
     const QGuiApplication application(argc, argv);
-    const QByteArray bytes =
-        format == Format::Pdf ? reportdoc::pdfBytes(entries) : reportdoc::odtBytes(entries);
-    return bytes.toStdString();
+    return format.write(entries);
 }
 
 }  // namespace cli

@@ -3,13 +3,15 @@
 #include <string>
 #include <vector>
 
-#include "cli/options.h"
 #include "report/memoryreport.h"
+#include "reportdoc/reportformats.h"
 
 namespace cli {
 
-// The report as the window exports it, for --format pdf and odt: the same
-// paged document, written by the same code. Empty when Qt could not write it.
-std::string pagedReport(Format format, const std::vector<report::Entry>& entries);
+// The report in a paged format (--format pdf and odt) as the window exports
+// it: the same document, written by the same code. Empty when Qt could not
+// write it.
+std::string pagedReport(const reportdoc::ReportFormat& format,
+                        const std::vector<report::Entry>& entries);
 
 }  // namespace cli

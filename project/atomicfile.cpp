@@ -34,6 +34,7 @@
 #include <string>
 #include <vector>
 
+#include "project/filedescriptor.h"
 #include "project/projectreader.h"
 
 namespace project {
@@ -53,32 +54,6 @@ constexpr const char* kAccessAcl = "system.posix_acl_access";
 [[noreturn]] void refuse(const std::string& path, int error) {
     refuseBecause(path, std::strerror(error));
 }
-
-// Closes the descriptor when it goes out of scope.
-class FileDescriptor {
-public:
-    explicit FileDescriptor(int fd = -1) : fd_(fd) {}
-    FileDescriptor(FileDescriptor&& other) noexcept : fd_(other.fd_) { other.fd_ = -1; }
-    FileDescriptor& operator=(FileDescriptor&& other) noexcept {
-        std::swap(fd_, other.fd_);
-        return *this;
-    }
-    ~FileDescriptor() {
-        if (fd_ >= 0) {
-            ::close(fd_);
-        }
-    }
-    int get() const { return fd_; }
-    // Closes now and reports the error a late write may only show here.
-    int close() {
-        const int result = ::close(fd_);
-        fd_ = -1;
-        return result;
-    }
-
-private:
-    int fd_;
-};
 
 std::string folderOf(const std::string& path) {
     const auto slash = path.rfind('/');

@@ -8,26 +8,11 @@
 #include <cerrno>
 #include <cstring>
 
+#include "project/filedescriptor.h"
+
 namespace project {
 
 namespace {
-
-// Closes the descriptor when it goes out of scope.
-class ReadDescriptor {
-public:
-    explicit ReadDescriptor(int fd) : fd_(fd) {}
-    ReadDescriptor(const ReadDescriptor&) = delete;
-    ReadDescriptor& operator=(const ReadDescriptor&) = delete;
-    ~ReadDescriptor() {
-        if (fd_ >= 0) {
-            ::close(fd_);
-        }
-    }
-    int get() const { return fd_; }
-
-private:
-    int fd_;
-};
 
 [[noreturn]] void refuse(const std::string& path, int error) {
     throw ReadError(path, std::strerror(error), error == ENOENT || error == ENOTDIR);
@@ -61,7 +46,7 @@ ReadError::ReadError(std::string path, std::string reason, bool missing)
       missing_(missing) {}
 
 std::string readProjectFile(const std::string& path) {
-    const ReadDescriptor fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+    const FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
     if (fd.get() < 0) {
         refuse(path, errno);
     }

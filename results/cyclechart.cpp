@@ -2,14 +2,12 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <cmath>
-#include <cstdlib>
 #include <vector>
 
 #include "numbers/numbers.h"
-#include "report/writers.h"
 #include "results/summarytext.h"
+#include "results/svgbuilder.h"
 
 namespace results {
 
@@ -56,10 +54,6 @@ StageLook lookOf(Stage stage, bool self) {
     return {"#c8c8c8", false};
 }
 
-std::string px(double value) {
-    return svgCoordinate(value);
-}
-
 double textWidth(const std::string& text) {
     const auto chars = std::count_if(text.begin(), text.end(), [](char c) {
         return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
@@ -78,10 +72,19 @@ double tickStep(double hours) {
     return std::pow(10.0, std::ceil(std::log10(hours / 10)));
 }
 
+double axisYOf(const CycleResults& results) {
+    return kTop + static_cast<double>(results.products.size()) * kRowHeight;
+}
+
 class SvgWriter {
 public:
     SvgWriter(const CycleResults& results, char decimalSeparator, const ChartColors& colors)
-        : results_(results), sep_(decimalSeparator), colors_(colors) {
+        : results_(results),
+          sep_(decimalSeparator),
+          colors_(colors),
+          axisY_(axisYOf(results)),
+          height_(axisY_ + 52 + 2 * kLegendRowHeight + 16),
+          svg_(kWidth, height_, {{"font-family", "sans-serif"}, {"font-size", px(kFontSize)}}) {
         for (const ProductCycle& cycle : results.products) {
             longestSeconds_ = std::max(longestSeconds_, static_cast<double>(cycle.totalSeconds()));
         }
@@ -89,18 +92,16 @@ public:
         step_ = tickStep(hours);
         axisHours_ = std::ceil(hours / step_ - 1e-9) * step_;
         scale_ = (kWidth - kLeft - kRight) / (axisHours_ * kSecondsPerHour);
-        axisY_ = kTop + static_cast<double>(results.products.size()) * kRowHeight;
-        height_ = axisY_ + 52 + 2 * kLegendRowHeight + 16;
     }
 
     std::string write() {
-        out_ += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
-        out_ += "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"" + px(kWidth) +
-                "\" height=\"" + px(height_) + "\" viewBox=\"0 0 " + px(kWidth) + " " +
-                px(height_) + "\" font-family=\"sans-serif\" font-size=\"" + px(kFontSize) +
-                "\">\n";
-        out_ += "<rect class=\"background\" x=\"0\" y=\"0\" width=\"" + px(kWidth) +
-                "\" height=\"" + px(height_) + "\" fill=\"" + colors_.background + "\"/>\n";
+        svg_.add(SvgElement("rect")
+                     .attribute("class", "background")
+                     .attribute("x", 0.0)
+                     .attribute("y", 0.0)
+                     .attribute("width", kWidth)
+                     .attribute("height", height_)
+                     .attribute("fill", colors_.background));
         writeTitle();
         writeGrid();
         for (std::size_t i = 0; i < results_.products.size(); ++i) {
@@ -108,24 +109,33 @@ public:
         }
         writeBottleneckLine();
         writeLegend();
-        out_ += "</svg>\n";
-        return out_;
+        return svg_.finish();
     }
 
 private:
+    static std::string px(double value) { return svgCoordinate(value); }
+
     std::string number(long double value) const { return numbers::numberToText(value, sep_); }
 
     void text(double x, double y, const std::string& content, const std::string& extra = {},
               const std::string& fill = {}) {
-        out_ += "<text x=\"" + px(x) + "\" y=\"" + px(y) + "\" fill=\"" +
-                (fill.empty() ? colors_.text : fill) + "\"" + extra + ">" +
-                report::htmlEscape(content) + "</text>\n";
+        svg_.add(SvgElement("text")
+                     .attribute("x", x)
+                     .attribute("y", y)
+                     .attribute("fill", fill.empty() ? colors_.text : fill)
+                     .markup(extra),
+                 content);
     }
 
     void line(double x1, double y1, double x2, double y2, const std::string& stroke,
               const std::string& extra = {}) {
-        out_ += "<line x1=\"" + px(x1) + "\" y1=\"" + px(y1) + "\" x2=\"" + px(x2) + "\" y2=\"" +
-                px(y2) + "\" stroke=\"" + stroke + "\"" + extra + "/>\n";
+        svg_.add(SvgElement("line")
+                     .attribute("x1", x1)
+                     .attribute("y1", y1)
+                     .attribute("x2", x2)
+                     .attribute("y2", y2)
+                     .attribute("stroke", stroke)
+                     .markup(extra));
     }
 
     void writeTitle() {
@@ -140,7 +150,7 @@ private:
     }
 
     void writeGrid() {
-        out_ += "<g class=\"axis\">\n";
+        svg_.open(SvgElement("g").attribute("class", "axis"));
         const int ticks = static_cast<int>(std::lround(axisHours_ / step_));
         for (int t = 0; t <= ticks; ++t) {
             const double hours = t * step_;
@@ -151,7 +161,7 @@ private:
         }
         line(kLeft, axisY_, kWidth - kRight, axisY_, colors_.text);
         text((kLeft + kWidth - kRight) / 2, axisY_ + 36, "Время, ч", " text-anchor=\"middle\"");
-        out_ += "</g>\n";
+        svg_.close("g");
     }
 
     void writeProduct(std::size_t index) {
@@ -159,7 +169,9 @@ private:
         const bool longest = index == results_.bottleneck();
         const double top = kTop + static_cast<double>(index) * kRowHeight;
         const double middle = top + kBarHeight / 2 + 4;
-        out_ += "<g class=\"product\" id=\"product-" + std::to_string(cycle.number) + "\">\n";
+        svg_.open(SvgElement("g")
+                      .attribute("class", "product")
+                      .attribute("id", "product-" + std::to_string(cycle.number)));
         text(kLeft - 10, middle, "Продукт №" + std::to_string(cycle.number),
              " text-anchor=\"end\"" + std::string(longest ? " font-weight=\"bold\"" : ""));
         if (longest) {
@@ -189,25 +201,35 @@ private:
             x += width;
         }
         if (longest) {
-            out_ += "<path class=\"bottleneck\" d=\"M" + px(kLeft - 2) + " " + px(top - 2) + "H" +
-                    px(x + 2) + "V" + px(top + kBarHeight + 2) + "H" + px(kLeft - 2) +
-                    "Z\" fill=\"none\" stroke=\"" + colors_.text + "\" stroke-width=\"2.5\"/>\n";
+            svg_.add(SvgElement("path")
+                         .attribute("class", "bottleneck")
+                         .attribute("d", "M" + px(kLeft - 2) + " " + px(top - 2) + "H" + px(x + 2) +
+                                             "V" + px(top + kBarHeight + 2) + "H" + px(kLeft - 2) +
+                                             "Z")
+                         .attribute("fill", "none")
+                         .attribute("stroke", colors_.text)
+                         .attribute("stroke-width", "2.5"));
         }
         text(x + 8, middle, number(cycle.cycleHours) + " ч",
              longest ? " font-weight=\"bold\"" : "");
-        out_ += "</g>\n";
+        svg_.close("g");
     }
 
     void writeSegment(const ProductCycle& cycle, Stage stage, double x, double top, double width) {
         const bool self = cycle.isSelf(stage);
         const StageLook look = lookOf(stage, self);
-        out_ += "<rect class=\"stage\" data-stage=\"" + std::to_string(static_cast<int>(stage)) +
-                "\" data-seconds=\"" + number(cycle.secondsOf(stage)) + "\" x=\"" + px(x) +
-                "\" y=\"" + px(top) + "\" width=\"" + px(width) + "\" height=\"" + px(kBarHeight) +
-                "\" fill=\"" + look.fill + "\" stroke=\"#303030\"" +
-                (look.dashed ? " stroke-dasharray=\"4,2\"" : "") + " stroke-width=\"1\"><title>" +
-                report::htmlEscape(stageName(stage, self)) + ": " + number(cycle.secondsOf(stage)) +
-                " с</title></rect>\n";
+        SvgElement rect("rect");
+        rect.attribute("class", "stage")
+            .attribute("data-stage", std::to_string(static_cast<int>(stage)))
+            .attribute("data-seconds", number(cycle.secondsOf(stage)))
+            .attribute("x", x)
+            .attribute("y", top)
+            .attribute("width", width)
+            .attribute("height", kBarHeight);
+        outlined(rect, look).attribute("stroke-width", "1");
+        const std::string title =
+            std::string(stageName(stage, self)) + ": " + number(cycle.secondsOf(stage)) + " с";
+        svg_.addLine(rect.around(SvgElement("title").withText(title)));
     }
 
     // The plant's cycle time: no batch of any product is shorter.
@@ -223,7 +245,7 @@ private:
     }
 
     void writeLegend() {
-        out_ += "<g class=\"legend\">\n";
+        svg_.open(SvgElement("g").attribute("class", "legend"));
         struct Item {
             Stage stage;
             bool self;
@@ -242,28 +264,40 @@ private:
             const double y =
                 axisY_ + 52 + static_cast<double>(i / kLegendColumns) * kLegendRowHeight;
             const StageLook look = lookOf(items[i].stage, items[i].self);
-            out_ += "<rect x=\"" + px(x) + "\" y=\"" + px(y - 11) +
-                    "\" width=\"22\" height=\"14\" fill=\"" + look.fill + "\" stroke=\"#303030\"" +
-                    (look.dashed ? " stroke-dasharray=\"4,2\"" : "") + "/>\n";
+            SvgElement swatch("rect");
+            swatch.attribute("x", x)
+                .attribute("y", y - 11)
+                .attribute("width", 22.0)
+                .attribute("height", 14.0);
+            svg_.add(outlined(swatch, look));
             std::string name(stageName(items[i].stage, items[i].self));
             if (items[i].self) {
                 name += " (время задано)";
             }
             text(x + 28, y, name);
         }
-        out_ += "</g>\n";
+        svg_.close("g");
+    }
+
+    // A stage's fill and outline, dashed for the self-heating and -cooling.
+    static SvgElement& outlined(SvgElement& element, const StageLook& look) {
+        element.attribute("fill", look.fill).attribute("stroke", "#303030");
+        if (look.dashed) {
+            element.attribute("stroke-dasharray", "4,2");
+        }
+        return element;
     }
 
     const CycleResults& results_;
     char sep_;
     ChartColors colors_;
-    std::string out_;
+    double axisY_;
+    double height_;
+    SvgDocument svg_;
     double longestSeconds_ = 0;
     double step_ = 1;
     double axisHours_ = 1;
     double scale_ = 1;
-    double axisY_ = 0;
-    double height_ = 0;
 };
 
 bool drawable(long double seconds) {
@@ -276,35 +310,6 @@ bool drawable(const ProductCycle& cycle) {
 }
 
 }  // namespace
-
-std::string svgCoordinate(double value) {
-    std::array<char, 32> buffer{};
-    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(),
-                                      std::round(value * 100) / 100, std::chars_format::fixed, 2);
-    std::string text(buffer.data(), result.ptr);
-    text.erase(text.find_last_not_of('0') + 1);
-    if (text.back() == '.') {
-        text.pop_back();
-    }
-    return text;
-}
-
-double relativeLuminance(double red, double green, double blue) {
-    const auto linear = [](double c) {
-        return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * linear(red) + 0.7152 * linear(green) + 0.0722 * linear(blue);
-}
-
-std::string alarmColorOn(const std::string& background) {
-    const auto channel = [&](std::size_t at) {
-        return background.size() >= at + 2
-                   ? std::strtol(background.substr(at, 2).c_str(), nullptr, 16) / 255.0
-                   : 1.0;
-    };
-    const double luminance = relativeLuminance(channel(1), channel(3), channel(5));
-    return luminance < 0.18 ? "#ff8a80" : "#b71c1c";
-}
 
 std::optional<std::string> chartRefusal(const CycleResults& results, char decimalSeparator) {
     for (const ProductCycle& cycle : results.products) {

@@ -4,6 +4,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "results/colours.h"
 #include "results/cycleresults.h"
 
 namespace results {
@@ -14,20 +15,8 @@ struct ChartColors {
     std::string background = "#ffffff";
     std::string text = "#000000";
     std::string grid = "#b0b0b0";
-    std::string alarm = "#b71c1c";  // what does not fit; readable on the background
+    std::string alarm = "#b71c1c";  // what does not fit; alarmColorOn(background)
 };
-
-// The brightness of a colour as contrast ratios take it, from its red, green
-// and blue in 0..1: 0 for black, 1 for white.
-double relativeLuminance(double red, double green, double blue);
-
-// A red that reads on `background` ("#rrggbb"): dark on a light page,
-// light on a dark one.
-std::string alarmColorOn(const std::string& background);
-
-// An SVG coordinate of either chart: two decimals at most, a point whatever
-// the locale, no trailing zeros.
-std::string svgCoordinate(double value);
 
 // The longest cycle the chart draws: its time axis and every coordinate
 // stay finite numbers up to this many hours.

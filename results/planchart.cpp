@@ -6,7 +6,7 @@
 #include <cstdlib>
 
 #include "numbers/numbers.h"
-#include "report/writers.h"
+#include "results/svgbuilder.h"
 
 namespace results {
 
@@ -33,22 +33,25 @@ std::string px(double value) {
     return svgCoordinate(value);
 }
 
+double heightOf(const PlanResults& plan) {
+    return kLegendTop + static_cast<double>(plan.products.size() + 2) * kLegendRowHeight;
+}
+
 class BarWriter {
 public:
     BarWriter(const PlanResults& plan, char sep, const ChartColors& colors)
-        : plan_(plan), sep_(sep), colors_(colors) {
+        : plan_(plan),
+          sep_(sep),
+          colors_(colors),
+          height_(heightOf(plan)),
+          svg_(kWidth, height_, {{"font-family", "sans-serif"}, {"font-size", "11"}}) {
         // The bar is the fund; a plan past it shrinks the scale so that the
         // overflow stays in the picture.
         const double span = static_cast<double>(std::max(plan.fund, plan.hours));
         scale_ = (kWidth - kLeft - kRight) / span;
-        height_ = kLegendTop + static_cast<double>(plan.products.size() + 2) * kLegendRowHeight;
     }
 
     std::string write() {
-        out_ += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
-        out_ += "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"" + px(kWidth) +
-                "\" height=\"" + px(height_) + "\" viewBox=\"0 0 " + px(kWidth) + " " +
-                px(height_) + "\" font-family=\"sans-serif\" font-size=\"11\">\n";
         rect("background", 0, 0, kWidth, height_, colors_.background, "");
         text(kLeft, 22, std::string(kPlanTitle) + ": " + fundLine(plan_, sep_),
              " font-size=\"14\" font-weight=\"bold\"");
@@ -57,8 +60,7 @@ public:
         writeRest();
         writeFundMark();
         writeLegend();
-        out_ += "</svg>\n";
-        return out_;
+        return svg_.finish();
     }
 
 private:
@@ -66,16 +68,39 @@ private:
 
     void rect(const char* cls, double x, double y, double w, double h, const std::string& fill,
               const std::string& extra) {
-        out_ += "<rect class=\"" + std::string(cls) + "\" x=\"" + px(x) + "\" y=\"" + px(y) +
-                "\" width=\"" + px(w) + "\" height=\"" + px(h) + "\" fill=\"" + fill + "\"" +
-                extra + "/>\n";
+        svg_.add(SvgElement("rect")
+                     .attribute("class", cls)
+                     .attribute("x", x)
+                     .attribute("y", y)
+                     .attribute("width", w)
+                     .attribute("height", h)
+                     .attribute("fill", fill)
+                     .markup(extra));
     }
 
     void text(double x, double y, const std::string& content, const std::string& extra = {},
               const std::string& fill = {}) {
-        out_ += "<text x=\"" + px(x) + "\" y=\"" + px(y) + "\" fill=\"" +
-                (fill.empty() ? colors_.text : fill) + "\"" + extra + ">" +
-                report::htmlEscape(content) + "</text>\n";
+        svg_.add(SvgElement("text")
+                     .attribute("x", x)
+                     .attribute("y", y)
+                     .attribute("fill", fill.empty() ? colors_.text : fill)
+                     .markup(extra),
+                 content);
+    }
+
+    // A line `width` wide; `cls` may be empty.
+    void line(const char* cls, double x1, double y1, double x2, double y2,
+              const std::string& stroke, const char* width) {
+        SvgElement element("line");
+        if (*cls != '\0') {
+            element.attribute("class", cls);
+        }
+        svg_.add(element.attribute("x1", x1)
+                     .attribute("y1", y1)
+                     .attribute("x2", x2)
+                     .attribute("y2", y2)
+                     .attribute("stroke", stroke)
+                     .attribute("stroke-width", width));
     }
 
     static const char* fillOf(std::size_t i) { return kCampaignFills[i % kCampaignFills.size()]; }
@@ -95,9 +120,7 @@ private:
             if (x2 <= x1) {
                 continue;
             }
-            out_ += "<line class=\"hatch\" x1=\"" + px(x1) + "\" y1=\"" + px(bottom - (x1 - t)) +
-                    "\" x2=\"" + px(x2) + "\" y2=\"" + px(bottom - (x2 - t)) + "\" stroke=\"" +
-                    kOutline + "\" stroke-width=\"1.5\"/>\n";
+            line("hatch", x1, bottom - (x1 - t), x2, bottom - (x2 - t), kOutline, "1.5");
         }
     }
 
@@ -144,9 +167,7 @@ private:
 
     void writeFundMark() {
         const double fundEnd = kLeft + static_cast<double>(plan_.fund) * scale_;
-        out_ += "<line class=\"fund\" x1=\"" + px(fundEnd) + "\" y1=\"" + px(kBarTop - 12) +
-                "\" x2=\"" + px(fundEnd) + "\" y2=\"" + px(kBarTop + kBarHeight + 12) +
-                "\" stroke=\"" + colors_.text + "\" stroke-width=\"2\"/>\n";
+        line("fund", fundEnd, kBarTop - 12, fundEnd, kBarTop + kBarHeight + 12, colors_.text, "2");
         text(kLeft, kBarTop + kBarHeight + 24, "0 ч");
         text(fundEnd, kBarTop - 16, "фонд " + hours(plan_.fund) + " ч",
              " text-anchor=\"" + std::string(plan_.fits ? "end" : "middle") + "\"");
@@ -193,18 +214,16 @@ private:
     void hatchedSwatch(double x, double y) {
         rect("legend", x, y, 22, 14, colors_.background, " stroke=\"" + colors_.text + "\"");
         for (const double dx : {4.0, 11.0, 18.0}) {
-            out_ += "<line x1=\"" + px(x + dx - 4) + "\" y1=\"" + px(y + 13) + "\" x2=\"" +
-                    px(x + dx + 4) + "\" y2=\"" + px(y + 1) + "\" stroke=\"" + colors_.text +
-                    "\" stroke-width=\"1.5\"/>\n";
+            line("", x + dx - 4, y + 13, x + dx + 4, y + 1, colors_.text, "1.5");
         }
     }
 
     const PlanResults& plan_;
     char sep_;
     ChartColors colors_;
-    std::string out_;
+    double height_;
+    SvgDocument svg_;
     double scale_ = 1;
-    double height_ = 0;
     double end_ = kLeft;
 };
 
@@ -230,22 +249,24 @@ std::string rootText(const std::string& svg, const std::string& name) {
     return svg.substr(from, svg.find('"', from) - from);
 }
 
-// A document's drawing as a group moved down by `y`, keeping the text
+// A document's drawing as a group moved down by `y` (no line end after it), keeping the text
 // attributes of its root: renderers that skip an <svg> nested in another
 // draw a group.
 std::string asGroup(const std::string& svg, double y) {
     const std::size_t root = svg.find("<svg");
     const std::size_t from = root == std::string::npos ? 0 : svg.find('>', root) + 1;
     const std::size_t to = svg.rfind("</svg>");
-    std::string group = "<g transform=\"translate(0 " + px(y) + ")\"";
+    SvgElement group("g");
+    group.attribute("transform", "translate(0 " + px(y) + ")");
     for (const char* name : {"font-family", "font-size"}) {
         const std::string value = rootText(svg, name);
         if (!value.empty()) {
-            group += " " + std::string(name) + "=\"" + value + "\"";
+            // Already written as an attribute's value: kept as it is.
+            group.markup(" " + std::string(name) + "=\"" + value + "\"");
         }
     }
     const std::size_t end = to == std::string::npos || to < from ? svg.size() : to;
-    return group + ">\n" + svg.substr(from, end - from) + "</g>\n";
+    return group.start() + "\n" + svg.substr(from, end - from) + "</g>";
 }
 
 bool drawableSpan(long double hours) {
@@ -278,10 +299,10 @@ std::string stackedSvg(const std::string& top, const std::string& bottom) {
     const double topHeight = rootAttribute(top, "height");
     const double width = std::max(rootAttribute(top, "width"), rootAttribute(bottom, "width"));
     const double height = topHeight + rootAttribute(bottom, "height");
-    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-           "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"" +
-           px(width) + "\" height=\"" + px(height) + "\" viewBox=\"0 0 " + px(width) + " " +
-           px(height) + "\">\n" + asGroup(top, 0) + asGroup(bottom, topHeight) + "</svg>\n";
+    SvgDocument stacked(width, height);
+    stacked.addLine(asGroup(top, 0));
+    stacked.addLine(asGroup(bottom, topHeight));
+    return stacked.finish();
 }
 
 }  // namespace results

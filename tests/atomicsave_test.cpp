@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "project/atomicfile.h"
+#include "tests/projectfolder.h"
 
 namespace {
 
@@ -54,11 +55,6 @@ using project::SaveError;
 using project::temporaryNameFor;
 using project::writeFileAtomically;
 
-std::string readBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 void writeBytes(const std::string& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary) << bytes;
 }
@@ -69,27 +65,16 @@ std::string pathOf(int fd) {
 
 class AtomicSave : public testing::Test {
 protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "kalmeno-save-XXXXXX").string();
-        folder = ::mkdtemp(pattern.data());
-        plant = folder + "/plant.ini";
-        writeBytes(plant, "old content\r\n");
-    }
+    void SetUp() override { writeBytes(plant, "old content\r\n"); }
     void TearDown() override {
         onFsync = nullptr;
         onFchmod = nullptr;
-        fs::remove_all(folder);
     }
-    std::vector<std::string> names() const {
-        std::vector<std::string> result;
-        for (const auto& entry : fs::directory_iterator(folder)) {
-            result.push_back(entry.path().filename().string());
-        }
-        return result;
-    }
+    std::vector<std::string> names() const { return temp.names(); }
 
-    std::string folder;
-    std::string plant;
+    const TempFolder temp{"kalmeno-save"};
+    const std::string folder = temp.path();
+    const std::string plant = folder + "/plant.ini";
 };
 
 TEST(TemporaryName, IsTheProjectNameHiddenBesideItWithTheSavesOwnPart) {

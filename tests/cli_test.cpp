@@ -20,6 +20,7 @@
 #include "form/form.h"
 #include "project/projectfile.h"
 #include "tests/localecases.h"
+#include "tests/projectfolder.h"
 #include "tests/rowprint.h"
 
 namespace {
@@ -31,10 +32,6 @@ using ::testing::Not;
 using ::testing::StartsWith;
 
 const std::string kSource = KALMENO_SOURCE_DIR;
-
-std::string example(const std::string& name) {
-    return kSource + "/examples/" + name;
-}
 
 std::string readFile(const std::string& path) {
     std::ifstream file(path, std::ios::binary);
@@ -618,13 +615,29 @@ INSTANTIATE_TEST_SUITE_P(Cli, CliResultsUsage, ::testing::Values(
 
 // ---- the year's plan ----
 
+// The lines Python's own JSON parser prints when `script` reads the
+// document `json` from the file named by its first argument.
+std::vector<std::string> pythonLines(const std::string& script, const std::string& json,
+                                     const std::string& fileName) {
+    const std::string path = uniqueTempPath(fileName);
+    std::ofstream(path, std::ios::binary) << json;
+    const std::string command = "python3 -c " + shellQuoted(script) + " " + shellQuoted(path);
+    FILE* pipe = popen(command.c_str(), "r");
+    std::string out;
+    char buffer[4096];
+    std::size_t count = 0;
+    while (pipe != nullptr && (count = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) {
+        out.append(buffer, count);
+    }
+    EXPECT_EQ(pipe == nullptr ? -1 : pclose(pipe), 0) << json;
+    return lines(out);
+}
+
 // The fields of a results-json document, read by Python's own JSON parser:
 // one line per variant ("variant solved fund hours load fits parallel") and
 // per product ("number batchSize cycleHours batches hours"), numbers as
 // Python writes them back.
 std::vector<std::string> parsedResultsJson(const std::string& json) {
-    const std::string path = uniqueTempPath("kalmeno_results.json");
-    std::ofstream(path, std::ios::binary) << json;
     const std::string script =
         "import json,sys\n"
         "d=json.load(open(sys.argv[1]))\n"
@@ -636,19 +649,7 @@ std::vector<std::string> parsedResultsJson(const std::string& json) {
         "    r=q['plan']\n"
         "    print(q['number'],q['batchSize'],q['cycleHours'],"
         "*([r['batches'],r['hours']] if r else ['null']))\n";
-    std::string command = "python3 -c ";
-    command += shellQuoted(script);
-    command += " ";
-    command += shellQuoted(path);
-    FILE* pipe = popen(command.c_str(), "r");
-    std::string out;
-    char buffer[4096];
-    std::size_t count = 0;
-    while (pipe != nullptr && (count = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) {
-        out.append(buffer, count);
-    }
-    EXPECT_EQ(pipe == nullptr ? -1 : pclose(pipe), 0) << json;
-    return lines(out);
+    return pythonLines(script, json, "kalmeno_results.json");
 }
 
 std::vector<std::string> words(const std::string& line) {
@@ -830,8 +831,6 @@ namespace {
 // Per candidate from study-json: column, ending, parallel apparatus (or
 // null), load (or null), recommended.
 std::vector<std::string> parsedStudyJson(const std::string& json) {
-    const std::string path = uniqueTempPath("kalmeno_study.json");
-    std::ofstream(path, std::ios::binary) << json;
     const std::string script =
         "import json,sys\n"
         "d=json.load(open(sys.argv[1]))\n"
@@ -840,19 +839,7 @@ std::vector<std::string> parsedStudyJson(const std::string& json) {
         "  p=c['plan']\n"
         "  print(c['column'],c['ending'],p['parallelApparatus'] if p else 'null',"
         "'%.1f'%(p['load']*100) if p else 'null',c['recommended'],len(c['enteredBatchSizes']))\n";
-    std::string command = "python3 -c ";
-    command += shellQuoted(script);
-    command += " ";
-    command += shellQuoted(path);
-    FILE* pipe = popen(command.c_str(), "r");
-    std::string out;
-    char buffer[4096];
-    std::size_t count = 0;
-    while (pipe != nullptr && (count = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) {
-        out.append(buffer, count);
-    }
-    EXPECT_EQ(pipe == nullptr ? -1 : pclose(pipe), 0) << json;
-    return lines(out);
+    return pythonLines(script, json, "kalmeno_study.json");
 }
 
 TEST(CliDesignStudy, OverloadedPlanRecommendsOneApparatusAndTheJsonAgreesWithTheTable) {
@@ -902,8 +889,8 @@ TEST(CliDesignStudy, OverloadedPlanRecommendsOneApparatusAndTheJsonAgreesWithThe
 }
 
 TEST(CliDesignStudy, WritesEveryCandidateProjectThatWasCalculated) {
-    const std::string folder = uniqueTempPath("kalmeno_candidates");
-    std::filesystem::create_directories(folder);
+    const TempFolder candidates("kalmeno-candidates");
+    const std::string& folder = candidates.path();
     const CalcRun run = runCalc({example("plan.ini"), "--decimal-separator", ",", "--design-study",
                                  "--batches", "entered", "--write-candidates", folder});
     ASSERT_EQ(run.status, 0) << run.err;
@@ -913,7 +900,6 @@ TEST(CliDesignStudy, WritesEveryCandidateProjectThatWasCalculated) {
     EXPECT_THAT(readFile(folder + "/apparatus-3.ini"), HasSubstr("NumbOfApp=2"));
     EXPECT_THAT(readFile(folder + "/apparatus-3.ini"), HasSubstr("1_0=1,6"));
     EXPECT_TRUE(std::filesystem::exists(folder + "/apparatus-8.ini"));
-    std::filesystem::remove_all(folder);
 }
 
 struct StudyUsageCase {

@@ -28,6 +28,7 @@
 #include "form/form.h"
 #include "project/atomicfile.h"
 #include "project/projectfile.h"
+#include "tests/projectfolder.h"
 
 namespace {
 
@@ -41,11 +42,6 @@ constexpr gid_t kTeam = 64100;
 
 constexpr const char* kOld = "old content\n";
 constexpr const char* kNew = "<svg>new content</svg>\n";
-
-std::string readBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 void writeBytes(const std::string& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary) << bytes;
@@ -118,27 +114,6 @@ Outcome runAs(const User& user, const std::function<void()>& work) {
     return outcome;
 }
 
-// A fresh folder per test that other users may pass through, removed with
-// everything in it.
-class TempFolder {
-public:
-    TempFolder() {
-        std::string pattern = (fs::temp_directory_path() / "kalmeno-group-XXXXXX").string();
-        path_ = ::mkdtemp(pattern.data());
-        ::chmod(path_.c_str(), 0711);
-    }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-    ~TempFolder() {
-        std::error_code error;
-        fs::remove_all(path_, error);
-    }
-    std::string file(const std::string& name) const { return path_ + "/" + name; }
-
-private:
-    std::string path_;
-};
-
 std::vector<std::string> leftovers(const std::string& folder) {
     std::vector<std::string> found;
     for (const auto& entry : fs::directory_iterator(folder)) {
@@ -179,7 +154,8 @@ protected:
         EXPECT_EQ(::lchown(path.c_str(), owner, owner), 0);
     }
 
-    TempFolder folder;
+    // Other users may pass through the folder.
+    const TempFolder folder{"kalmeno-group", 0711};
 };
 
 enum class Folder { Plain, Setgid, Sticky };

@@ -92,17 +92,15 @@ class ExampleSave : public ::testing::TestWithParam<const char*> {};
 // a copy gives the very same bytes, and a fresh file gets no [Plan].
 TEST_P(ExampleSave, WithoutAPlanIsByteForByteTheSame) {
     const std::string source = example(GetParam());
-    std::string pattern = (fs::temp_directory_path() / "kalmeno-plan-XXXXXX").string();
-    const std::string folder = ::mkdtemp(pattern.data());
-    const std::string copy = folder + "/copy.ini";
+    const TempFolder folder("kalmeno-plan");
+    const std::string copy = folder.file("copy.ini");
     fs::copy_file(source, copy);
     form::Form form(',');
     project::loadProject(form, source);
     project::saveProject(form, copy);
     EXPECT_EQ(readBytes(copy), readBytes(source));
-    project::saveProject(form, folder + "/fresh.ini");
-    EXPECT_THAT(readBytes(folder + "/fresh.ini"), Not(HasSubstr("Plan")));
-    fs::remove_all(folder);
+    project::saveProject(form, folder.file("fresh.ini"));
+    EXPECT_THAT(readBytes(folder.file("fresh.ini")), Not(HasSubstr("Plan")));
 }
 
 INSTANTIATE_TEST_SUITE_P(Plan, ExampleSave,

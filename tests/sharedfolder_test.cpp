@@ -29,6 +29,7 @@
 #include "form/form.h"
 #include "project/atomicfile.h"
 #include "project/projectfile.h"
+#include "tests/projectfolder.h"
 #include "tests/rowprint.h"
 
 namespace {
@@ -39,11 +40,6 @@ using form::Form;
 constexpr uid_t kNobody = 65534;
 constexpr uid_t kSomeoneElse = 65533;
 
-std::string readBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 void writeBytes(const std::string& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary) << bytes;
 }
@@ -51,33 +47,6 @@ void writeBytes(const std::string& path, const std::string& bytes) {
 std::string demoProject() {
     return std::string(KALMENO_SOURCE_DIR) + "/examples/demo.ini";
 }
-
-// A fresh folder per test, removed with everything in it.
-class TempFolder {
-public:
-    TempFolder() {
-        std::string pattern = (fs::temp_directory_path() / "kalmeno-shared-XXXXXX").string();
-        path_ = ::mkdtemp(pattern.data());
-    }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-    ~TempFolder() {
-        std::error_code error;
-        fs::remove_all(path_, error);
-    }
-    const std::string& path() const { return path_; }
-    std::string file(const std::string& name) const { return path_ + "/" + name; }
-    std::vector<std::string> names() const {
-        std::vector<std::string> result;
-        for (const auto& entry : fs::directory_iterator(path_)) {
-            result.push_back(entry.path().filename().string());
-        }
-        return result;
-    }
-
-private:
-    std::string path_;
-};
 
 Form projectForm(int products, const std::string& tag) {
     Form form;
@@ -102,7 +71,7 @@ std::string described(const Form& form) {
 // Two saves of different projects into one file at once: each succeeds,
 // and the file then holds one of the two whole.
 TEST(ConcurrentSaves, BothSucceedAndTheFileIsOneOfTheTwoWhole) {
-    const TempFolder folder;
+    const TempFolder folder("kalmeno-shared");
     const std::string plant = folder.file("plant.ini");
     const Form first = projectForm(3, "a");
     const Form second = projectForm(2, "b");
@@ -189,7 +158,7 @@ class KeptAttributes : public testing::TestWithParam<Writer> {};
 // A 0640 file that one more user may also write: the group keeps "r--" and
 // the mask "rw-", as the audit's file had them.
 TEST_P(KeptAttributes, AclAndUserAttributeSurviveAndTheModeMeansTheSame) {
-    const TempFolder folder;
+    const TempFolder folder("kalmeno-shared");
     const std::string path = folder.file("plant.ini");
     project::saveProject(Form(), path);
     ::chmod(path.c_str(), 0640);
@@ -214,7 +183,7 @@ TEST_P(KeptAttributes, AclAndUserAttributeSurviveAndTheModeMeansTheSame) {
 
 // A file without an ACL in a folder with a default one stays without.
 TEST_P(KeptAttributes, AFileWithoutAclGetsNoneFromItsFolder) {
-    const TempFolder folder;
+    const TempFolder folder("kalmeno-shared");
     const std::string path = folder.file("plant.ini");
     project::saveProject(Form(), path);
     ::chmod(path.c_str(), 0600);
@@ -282,7 +251,7 @@ protected:
         EXPECT_EQ(::lchown(path.c_str(), owner, owner), 0);
     }
 
-    TempFolder folder;
+    TempFolder folder{"kalmeno-shared"};
     std::string shared = folder.file("shared");
     std::string targets = folder.file("targets");
 };

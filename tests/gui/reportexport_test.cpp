@@ -16,7 +16,12 @@
 #include "app/dialogs.h"
 #include "app/reportexport.h"
 #include "app/richedit.h"
+#include "calc/records.h"
+#include "form/form.h"
+#include "project/projectfile.h"
 #include "report/writers.h"
+#include "reportdoc/reportformats.h"
+#include "results/calculation.h"
 #include "tests/rowprint.h"
 
 namespace {
@@ -315,17 +320,114 @@ INSTANTIATE_TEST_SUITE_P(Formats, ReportSaveAs, ::testing::Values(
     SaveCase{"PdfByFilter",         "report",      2, "report.pdf",     "%PDF"},
     SaveCase{"SuffixWinsOverFilter", "report.pdf", 0, "report.pdf",     "%PDF"},
     SaveCase{"SuffixInCapitals",    "REPORT.ODT",  0, "REPORT.ODT",     "PK"},
-    SaveCase{"OtherSuffixIsKept",   "report.txt",  0, "report.txt.rtf", "{\\rtf1"}),
+    SaveCase{"HtmlByFilter",        "report",      3, "report.html",    "<!DOCTYPE html>"},
+    SaveCase{"TextByFilter",        "report",      4, "report.txt",     "Исходные данные:"},
+    SaveCase{"HtmlSuffix",          "report.HTML", 0, "report.HTML",    "<!DOCTYPE html>"},
+    SaveCase{"TextSuffix",          "report.txt",  2, "report.txt",     "Исходные данные:"},
+    SaveCase{"JsonlIsNotOffered",   "report.jsonl", 4, "report.jsonl.txt", "Исходные данные:"},
+    SaveCase{"OtherSuffixIsKept",   "report.doc",  0, "report.doc.rtf", "{\\rtf1"}),
     rowprint::byName);
 // clang-format on
 
-TEST_F(ReportExport, DialogOffersRtfOdtAndPdf) {
+TEST_F(ReportExport, DialogOffersRtfOdtPdfHtmlAndText) {
     pane.saveReport();
     EXPECT_EQ(dialogs.saveAsked, 1);
-    EXPECT_EQ(dialogs.offeredFilter.split(";;").size(), 3);
-    EXPECT_TRUE(dialogs.offeredFilter.contains("*.rtf"));
-    EXPECT_TRUE(dialogs.offeredFilter.contains("*.odt"));
-    EXPECT_TRUE(dialogs.offeredFilter.contains("*.pdf"));
+    const QStringList filters = dialogs.offeredFilter.split(";;");
+    ASSERT_EQ(filters.size(), 5);
+    EXPECT_TRUE(filters.at(0).contains("*.rtf"));
+    EXPECT_TRUE(filters.at(1).contains("*.odt"));
+    EXPECT_TRUE(filters.at(2).contains("*.pdf"));
+    EXPECT_EQ(filters.at(3), QString::fromUtf8("Документ HTML (*.html)"));
+    EXPECT_EQ(filters.at(4), QString::fromUtf8("Текст (*.txt)"));
+}
+
+// The pane's report saved as HTML and text holds what the writers of the
+// command line make of the same entries (text as for a file, without colours).
+struct ContentCase {
+    const char* name;
+    const char* picked;
+    std::string (*expected)(const std::vector<report::Entry>& entries);
+};
+
+void PrintTo(const ContentCase& c, std::ostream* os) {
+    *os << c.name << ": " << rowprint::quoted(c.picked);
+}
+
+class ReportSavedContent : public ReportExport,
+                           public ::testing::WithParamInterface<ContentCase> {};
+
+TEST_P(ReportSavedContent, IsTheWritersOutputForTheEntries) {
+    dialogs.fileToPick = pathOf(GetParam().picked);
+    pane.saveReport();
+    ASSERT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join('\n').toStdString();
+    EXPECT_EQ(readFile(pathOf(GetParam().picked)), GetParam().expected(pane.entries()));
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Formats, ReportSavedContent, ::testing::Values(
+    ContentCase{"Html", "report.html", [](const std::vector<report::Entry>& e) { return report::toHtml(e); }},
+    ContentCase{"Text", "report.txt",  [](const std::vector<report::Entry>& e) { return report::toText(e, false); }},
+    ContentCase{"Rtf",  "report.rtf",  [](const std::vector<report::Entry>& e) { return report::toRtf(e); }}),
+    rowprint::byName);
+// clang-format on
+
+// A calculated project saved from the window as HTML or text gives the
+// bytes kalmeno-calc prints with that --format.
+class ReportLikeCommandLine : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(ReportLikeCommandLine, SavedReportEqualsKalmenoCalcOutput) {
+    const QString project = QString::fromUtf8(KALMENO_SOURCE_DIR) + "/examples/demo.ini";
+    form::Form form(',');
+    project::loadProject(form, project.toStdString());
+    report::MemoryReport memory;
+    calc::CalcState state;
+    const results::Calculation done = results::calculateCommand(form, state, memory, ',');
+    ASSERT_FALSE(done.endedEarly());
+
+    const reportdoc::ReportFormat* format = reportdoc::reportFormatNamed(GetParam());
+    ASSERT_NE(format, nullptr);
+    QTemporaryDir folder;
+    const QString path = QDir(folder.path()).filePath("report");
+    const reportexport::Format chosen = reportexport::formatFor(
+        path, reportexport::fileFilter().split(";;").at(GetParam() == std::string("html") ? 3 : 4));
+    EXPECT_EQ(chosen.name, format->name);
+    const QString saved = reportexport::withSuffix(path, chosen);
+    ASSERT_TRUE(reportexport::writeReport(memory.entries(), saved, chosen).isEmpty());
+
+    QProcess calc;
+    calc.start(KALMENO_CALC_BINARY, {project, "--decimal-separator", ",", "--format", GetParam()});
+    ASSERT_TRUE(calc.waitForFinished(120000));
+    ASSERT_EQ(calc.exitCode(), 0) << calc.readAllStandardError().toStdString();
+    EXPECT_EQ(readFile(saved), calc.readAllStandardOutput().toStdString());
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, ReportLikeCommandLine, ::testing::Values("html", "text"),
+                         [](const auto& info) { return std::string(info.param); });
+
+// Every format the dialog offers is found by its suffix, in any case, and
+// by its filter; a format the window does not offer never is.
+TEST(ReportFormats, EachOfferedFormatIsChosenBySuffixAndByFilter) {
+    const QStringList filters = reportexport::fileFilter().split(";;");
+    int offered = 0;
+    for (const reportdoc::ReportFormat& format : reportdoc::reportFormats()) {
+        const QString suffix = QString::fromUtf8(format.suffix.data(), format.suffix.size());
+        const QString byName = "report." + suffix.toUpper();
+        EXPECT_EQ(reportdoc::reportFormatNamed(format.name), &format);
+        if (format.filter.empty()) {
+            EXPECT_EQ(reportexport::formatFor(byName, filters.at(1)).name, "odt") << format.name;
+            continue;
+        }
+        const QString filter = QString::fromUtf8(format.filter.data(), format.filter.size());
+        EXPECT_EQ(filters.at(offered), filter);
+        EXPECT_TRUE(filter.endsWith("(*." + suffix + ")")) << format.name;
+        EXPECT_EQ(reportexport::formatFor(byName, filters.at(0)).name, format.name);
+        EXPECT_EQ(reportexport::formatFor("report", filter).name, format.name);
+        EXPECT_EQ(reportexport::withSuffix("report", format), "report." + suffix);
+        EXPECT_EQ(reportexport::withSuffix(byName, format), byName);
+        ++offered;
+    }
+    EXPECT_EQ(offered, filters.size());
+    EXPECT_EQ(reportexport::formatFor("report", QString()).name, "rtf");
 }
 
 TEST_F(ReportExport, CancelledSaveWritesNothing) {
