@@ -214,10 +214,10 @@ void CycleChartWindow::fillSummary() {
 }
 
 void CycleChartWindow::fillPlan() {
-    if (run_->plan) {
-        planTab_->showPlan(*run_->plan);
-    } else if (!run_->planRefusal.empty()) {
-        planTab_->showNoPlan(qs(run_->planRefusal));
+    if (const results::PlanResults* plan = run_->computedPlan()) {
+        planTab_->showPlan(*plan);
+    } else if (const results::PlanRefusal* refusal = run_->planRefusal()) {
+        planTab_->showNoPlan(qs(refusal->text));
     } else {
         planTab_->showNoPlan(QStringLiteral(
             "План не задан: укажите эффективный фонд рабочего времени и годовой выпуск "
@@ -267,16 +267,17 @@ void CycleChartWindow::onTabChanged(int index) {
 // With a plan, the year bar stands below the cycle chart.
 QByteArray CycleChartWindow::chartSvg() const {
     std::string svg = results::cycleChartSvg(*run_->results, decimalSeparator_);
-    if (run_->plan && !results::planChartRefusal(*run_->plan, decimalSeparator_)) {
-        svg = results::stackedSvg(svg, results::planBarSvg(*run_->plan, decimalSeparator_));
+    const results::PlanResults* plan = run_->computedPlan();
+    if (plan != nullptr && !results::planChartRefusal(*plan, decimalSeparator_)) {
+        svg = results::stackedSvg(svg, results::planBarSvg(*plan, decimalSeparator_));
     }
     return QByteArray::fromStdString(svg);
 }
 
 QByteArray CycleChartWindow::summaryCsv() const {
     std::string csv = results::summaryCsv(*run_->results, decimalSeparator_);
-    if (run_->plan) {
-        csv += results::planCsv(*run_->plan, decimalSeparator_);
+    if (const results::PlanResults* plan = run_->computedPlan()) {
+        csv += results::planCsv(*plan, decimalSeparator_);
     }
     return QByteArray::fromStdString(csv);
 }
@@ -328,7 +329,9 @@ QString CycleChartWindow::writeFile(const QString& path, const QString& suffix) 
         return failure(qs(*refusal));
     }
     if (const auto refusal =
-            run_->plan ? results::planChartRefusal(*run_->plan, decimalSeparator_) : std::nullopt;
+            run_->computedPlan() != nullptr
+                ? results::planChartRefusal(*run_->computedPlan(), decimalSeparator_)
+                : std::nullopt;
         chart && refusal) {
         return failure(qs(*refusal));
     }

@@ -50,7 +50,7 @@ struct Calculated {
 
 void calculateInto(Calculated& c, const form::Form& form) {
     c.outcome = calc::calculate(form, c.state, c.report, ',');
-    c.results = results::cycleResults(form, c.state, c.outcome);
+    c.results = results::cycleResults(c.state, c.outcome, form.searchMaxApp());
 }
 
 // The texts that follow `prefix` in the report's lines, in report order,
