@@ -122,11 +122,16 @@ std::string refusedInputJson(const std::optional<PlanInput>& input) {
                    {"product", input->product < 0 ? "null" : std::to_string(input->product + 1)}});
 }
 
-std::string refusalJson(const PlanRefusal* refusal) {
+// "planRefusal" is added to a variant whose plan was refused only, so that
+// every other variant reads as it always did.
+std::string withRefusal(std::string variant, const PlanRefusal* refusal) {
     if (refusal == nullptr) {
-        return "null";
+        return variant;
     }
-    return object({{"text", text(refusal->text)}, {"input", refusedInputJson(refusal->input)}});
+    variant.pop_back();  // the object's closing brace
+    return variant + ", \"planRefusal\": " +
+           object({{"text", text(refusal->text)}, {"input", refusedInputJson(refusal->input)}}) +
+           "}";
 }
 
 std::string variantJson(const VariantRun& run) {
@@ -136,15 +141,15 @@ std::string variantJson(const VariantRun& run) {
             products.push_back(productJson(cycle, run.computedPlan()));
         }
     }
-    return object({{"variant", run.searchMaxApp ? "\"max\"" : "\"min\""},
-                   {"solved", boolean(run.results.has_value())},
-                   {"ending", text(endingName(run.ending))},
-                   {"text", run.text.empty() ? "null" : text(run.text)},
-                   {"iteration", std::to_string(run.iteration)},
-                   {"equipment", equipmentJson(run.equipment)},
-                   {"products", array(products)},
-                   {"plan", planJson(run.computedPlan())},
-                   {"planRefusal", refusalJson(run.planRefusal())}});
+    const std::string variant = object({{"variant", run.searchMaxApp ? "\"max\"" : "\"min\""},
+                                        {"solved", boolean(run.results.has_value())},
+                                        {"ending", text(endingName(run.ending))},
+                                        {"text", run.text.empty() ? "null" : text(run.text)},
+                                        {"iteration", std::to_string(run.iteration)},
+                                        {"equipment", equipmentJson(run.equipment)},
+                                        {"products", array(products)},
+                                        {"plan", planJson(run.computedPlan())}});
+    return withRefusal(variant, run.planRefusal());
 }
 
 }  // namespace

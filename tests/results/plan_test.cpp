@@ -924,8 +924,8 @@ struct OutcomeCase {
     const char* example;
     std::function<void(form::Form&)> edit;
     std::size_t outcome;  // the alternative of results::PlanOutcome
-    // The value of "planRefusal" in results-json after the text, or null
-    // when the plan was not refused.
+    // The "input" of "planRefusal" in results-json; nothing when the plan was
+    // not refused and results-json has no such key.
     std::optional<std::string> refusedInput;
     std::string refusalText;
 };
@@ -981,7 +981,8 @@ TEST_P(PlanOutcomeOfACalculation, IsOneValueAndResultsJsonTellsTheRefusal) {
     EXPECT_EQ(run.computedPlan() != nullptr, GetParam().outcome == kComputed);
     const std::string json = results::resultsJson({run});
     if (!GetParam().refusedInput) {
-        EXPECT_THAT(json, HasSubstr("\"planRefusal\": null}"));
+        EXPECT_THAT(json, ::testing::Not(HasSubstr("planRefusal")));
+        EXPECT_EQ(run.planRefusal(), nullptr);
         return;
     }
     ASSERT_NE(run.planRefusal(), nullptr);
