@@ -197,10 +197,10 @@ void CycleChartWindow::fillSummary() {
 }
 
 void CycleChartWindow::fillPlan() {
-    if (run_->plan) {
-        planTab_->showPlan(*run_->plan);
-    } else if (!run_->planRefusal.empty()) {
-        planTab_->showNoPlan(qs(run_->planRefusal));
+    if (const results::PlanResults* plan = run_->computedPlan()) {
+        planTab_->showPlan(*plan);
+    } else if (const results::PlanRefusal* refusal = run_->planRefusal()) {
+        planTab_->showNoPlan(qs(refusal->text));
     } else {
         planTab_->showNoPlan(QStringLiteral(
             "План не задан: укажите эффективный фонд рабочего времени и годовой выпуск "
@@ -248,7 +248,7 @@ void CycleChartWindow::onTabChanged(int index) {
 }
 
 const results::PlanResults* CycleChartWindow::plan() const {
-    return run_->plan ? &*run_->plan : nullptr;
+    return run_->computedPlan();
 }
 
 // With a plan, the year bar stands below the cycle chart.
@@ -308,7 +308,9 @@ QString CycleChartWindow::writeFile(const QString& path, const results::ChartFor
         return failure(qs(*refusal));
     }
     if (const auto refusal =
-            run_->plan ? results::planChartRefusal(*run_->plan, decimalSeparator_) : std::nullopt;
+            run_->computedPlan() != nullptr
+                ? results::planChartRefusal(*run_->computedPlan(), decimalSeparator_)
+                : std::nullopt;
         chart && refusal) {
         return failure(qs(*refusal));
     }

@@ -242,8 +242,8 @@ void StudyWindow::fillChart() {
     std::vector<StudyChart::Point> points;
     const bool cost = study_->settings.cost.has_value();
     for (const results::Candidate& c : study_->candidates) {
-        if (c.run.plan && c.apparatus) {
-            const long double value = cost && c.cost ? *c.cost : c.run.plan->load * 100;
+        if (c.run.computedPlan() != nullptr && c.apparatus) {
+            const long double value = cost && c.cost ? *c.cost : c.run.computedPlan()->load * 100;
             points.push_back(
                 {static_cast<double>(c.apparatus->V), static_cast<double>(value), c.recommended});
         }

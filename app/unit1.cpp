@@ -946,8 +946,8 @@ void TForm1::showEnding(const results::Calculation& done) {
     } else if (done.run.ending == results::VariantRun::Ending::Error) {
         reportUnreadable(done.run.text.c_str());
     }
-    if (done.faultyPlanInput) {
-        editPlan(done.faultyPlanInput->product, done.faultyPlanInput->field);
+    if (const auto planInput = done.faultyPlanInput()) {
+        editPlan(planInput->product, planInput->field);
     }
     showFaultyCell(done.faultyCell, false);
 }

@@ -15,6 +15,8 @@ namespace {
 
 CalcOutcome outcomeOf(const CalcRun& run, bool durationsDone) {
     CalcOutcome outcome;
+    outcome.equipment = run.state.mainEqipment;
+    outcome.products = run.state.products;
     if (run.isFind) {
         // The loop counter stands one past the iteration that solved it.
         outcome.iteration = run.countRetries - 1;
@@ -39,6 +41,16 @@ CalcOutcome calculate(const form::Form& form, CalcState& state, report::Report& 
     const bool found = selectEquipment(run);
     const bool durationsDone = found && computeDurations(run);
     return outcomeOf(run, durationsDone);
+}
+
+CalcState collectedInputs(const form::Form& form, char decimalSeparator) {
+    FloatFaults::clear();
+    CalcState state;
+    collectInputs(form, state, decimalSeparator);
+    for (int i = 0; i < state.NumbOfProduct; ++i) {
+        state.products[i].StepMapIndex = stepMapIndexOf(state, i);
+    }
+    return state;
 }
 
 }  // namespace calc

@@ -80,11 +80,13 @@ void reportLoadingAndUnloading(const CalcRun& run, const product& p) {
 }
 
 // The wetted side wall up to the unloading height plus the bottom.
-void computeSurface(CalcRun& run, const Unloading& unloading) {
+void computeSurface(CalcRun& run, int i, const Unloading& unloading) {
     CalcState& s = run.state;
     s.DMachine = unloading.DMachine;
     const long double SurfaceApp = checked(circleArea(s.DMachine));
     s.SurfaceTrans = checked(kPi * s.DMachine * unloading.InitHeight + SurfaceApp);
+    s.products[i].DApp = s.DMachine;
+    s.products[i].SurfaceTrans = s.SurfaceTrans;
     run.line("Площадь требуемой поверхности теплопередачи: " +
              run.number(checked(round5(s.SurfaceTrans))) + " м^2");
 }
@@ -170,7 +172,7 @@ bool computeProduct(CalcRun& run, int i) {
     computeLoading(run, i);
     const Unloading unloading = computeUnloading(run, i);
     reportLoadingAndUnloading(run, run.state.products[i]);
-    computeSurface(run, unloading);
+    computeSurface(run, i, unloading);
     if (!computeHeating(run, i) || !computeCooling(run, i)) {
         return false;
     }

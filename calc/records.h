@@ -91,6 +91,10 @@ struct product {
     long double durationCool = 0;
     long double durationChemicalReact = 0;
     long double durationOverall = 0;
+    // The common apparatus's diameter and the heat-transfer surface that
+    // this product's durations were computed with.
+    long double DApp = 0;
+    long double SurfaceTrans = 0;
 };
 
 // Everything one calculation needs and produces. One object lives as long as

@@ -24,8 +24,7 @@ void prepareProducts(CalcRun& run) {
                                      s.productExpFact[i].AddStr);
         // The input-stream density stands where the reaction-mass density is
         // named; the index is built on it.
-        p.StepMapIndex = GetStepMapIndex(s.productExpFact[i].InpStr, s.productExpFact[i].AddStr,
-                                         s.DensInpStr[i], s.DensAddStr[i]);
+        p.StepMapIndex = stepMapIndexOf(s, i);
         p.DemUnit = getDemUnit(p.StepMapIndex, p.pBatchSize, s.machFillFactor[i]);
     }
 }
@@ -165,6 +164,11 @@ bool selectEquipment(CalcRun& run) {
     }
     reportFinalBatchSizes(run);
     return run.wasFirstCapacityFound && run.wasSecCapacityFound;
+}
+
+long double stepMapIndexOf(const CalcState& s, int i) {
+    return GetStepMapIndex(s.productExpFact[i].InpStr, s.productExpFact[i].AddStr, s.DensInpStr[i],
+                           s.DensAddStr[i]);
 }
 
 }  // namespace calc

@@ -11,4 +11,8 @@ namespace calc {
 // follow; false when none did or when no apparatus or tank fitted.
 bool selectEquipment(CalcRun& run);
 
+// The step material index of product i as the equipment stage computes it
+// from the collected inputs.
+long double stepMapIndexOf(const CalcState& state, int i);
+
 }  // namespace calc

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "numbers/separatorhint.h"
@@ -32,46 +33,62 @@ bool print(const std::string& text) {
     return true;
 }
 
-// The plan after the summary: the whole plan of one variant, or a line that
-// the plan could not be computed.
-std::string planAfterSummary(const form::Form& form, const results::VariantRun& run, char sep) {
-    // Appended piece by piece: g++ 12 at -O3 misreads "literal" + string as
-    // an overlapping copy.
+// A line of its own after an empty one. Appended piece by piece: g++ 12 at
+// -O3 misreads "literal" + string as an overlapping copy.
+std::string separateLine(const std::string& line) {
     std::string text;
-    if (run.plan) {
-        text += '\n';
-        text += results::planText(*run.plan, sep);
-    } else if (!run.planRefusal.empty()) {
-        text += '\n';
-        text += run.planRefusal;
-        text += '\n';
-    } else if (form.plan.isSet() && !endedEarly(run)) {
-        text += '\n';
-        text += results::kNoPlanResults;
-        text += '\n';
-    }
+    text += '\n';
+    text += line;
+    text += '\n';
     return text;
 }
 
-std::string summaryOf(const Options& options, const form::Form& form,
-                      const std::vector<results::VariantRun>& runs, char sep) {
+// The plan after the summary: the whole plan of one variant, or a line that
+// the plan could not be computed. A plan refused for one of its inputs was
+// said as the run's ending.
+struct PlanAfterSummary {
+    char sep;
+
+    std::string operator()(const results::PlanNotSet&) const { return {}; }
+    std::string operator()(const results::PlanInterrupted&) const { return {}; }
+    std::string operator()(const results::PlanUnsolved&) const {
+        return separateLine(results::kNoPlanResults);
+    }
+    std::string operator()(const results::PlanRefusal& refusal) const {
+        return refusal.input ? std::string() : separateLine(refusal.text);
+    }
+    std::string operator()(const results::PlanResults& plan) const {
+        std::string text;
+        text += '\n';
+        text += results::planText(plan, sep);
+        return text;
+    }
+};
+
+// Whether the calculation ran to its end on a plan that is set and left it
+// uncomputed: no solution, or numbers too large.
+bool planLeftUncomputed(const results::VariantRun& run) {
+    const results::PlanRefusal* refusal = run.planRefusal();
+    return std::holds_alternative<results::PlanUnsolved>(run.plan) ||
+           (refusal != nullptr && !refusal->input);
+}
+
+std::string summaryOf(const Options& options, const std::vector<results::VariantRun>& runs,
+                      char sep) {
     if (options.format == Format::ResultsJson) {
         return results::resultsJson(runs);
     }
     if (runs.size() == 2) {
         std::string text = results::comparisonText({runs[0], runs[1]}, sep);
-        if (form.plan.isSet() && !runs[0].plan && !runs[1].plan && !endedEarly(runs[0]) &&
-            !endedEarly(runs[1])) {
-            text += '\n';
-            text += results::kNoPlanResults;
-            text += '\n';
+        if (planLeftUncomputed(runs[0]) && planLeftUncomputed(runs[1])) {
+            text += separateLine(results::kNoPlanResults);
         }
         return text;
     }
     const results::VariantRun& run = runs.front();
     std::string text =
         run.results ? results::summaryText(*run.results, sep) : results::noSummaryText(run);
-    text += planAfterSummary(form, run, sep);
+    text += std::visit(PlanAfterSummary{sep}, run.plan);
     return text;
 }
 
@@ -81,7 +98,7 @@ int printSummary(const Options& options, const form::Form& form, char decimalSep
     if (options.bothVariants) {
         const auto variants = results::compareVariants(form, decimalSeparator);
         const bool written =
-            print(summaryOf(options, form, {variants[0], variants[1]}, decimalSeparator));
+            print(summaryOf(options, {variants[0], variants[1]}, decimalSeparator));
         reportEnding(variants[0], decimalSeparator);
         reportEnding(variants[1], decimalSeparator);
         return written && !endedEarly(variants[0]) && !endedEarly(variants[1]) ? kCompleted
@@ -89,7 +106,7 @@ int printSummary(const Options& options, const form::Form& form, char decimalSep
     }
     const results::VariantRun run =
         results::runVariant(form, options.searchMaxApp, decimalSeparator);
-    const bool written = print(summaryOf(options, form, {run}, decimalSeparator));
+    const bool written = print(summaryOf(options, {run}, decimalSeparator));
     reportEnding(run, decimalSeparator);
     const bool charted =
         !options.chartPath || writeChart(*options.chartPath, run, decimalSeparator);

@@ -66,19 +66,26 @@ Calculation endedBy(VariantRun::Ending ending, std::string text) {
     return done;
 }
 
-Calculation runToEnd(const form::Form& form, calc::CalcState& state, report::Report& report,
-                     char separator) {
-    // A faulty plan stops before anything is written to the report.
-    form::readPlan(form, separator);
+Calculation runToEnd(const form::Form& form, const std::optional<form::PlanInputs>& planInputs,
+                     calc::CalcState& state, report::Report& report, char separator) {
     RedLineKeeper keeper(report);
     const calc::CalcOutcome outcome = calc::calculate(form, state, keeper, separator);
     Calculation done;
-    done.run = variantRun(form, state, outcome, separator);
+    done.run = variantRun(state, outcome, form.searchMaxApp(), planInputs);
     if (!outcome.solved()) {
         done.run.text = keeper.lastGroup();
     }
-    writePlanOutcome(report, form, done.run, separator);
+    writePlanOutcome(report, done.run, separator);
     return done;
+}
+
+// A message or an error about another input ended the command before a
+// plan that is set could be computed.
+PlanOutcome planBeforeEnd(const form::Form& form) {
+    if (form.plan.isSet()) {
+        return PlanInterrupted{};
+    }
+    return PlanNotSet{};
 }
 
 }  // namespace
@@ -87,15 +94,25 @@ bool Calculation::endedEarly() const {
     return run.endedEarly();
 }
 
+std::optional<Calculation::PlanInput> Calculation::faultyPlanInput() const {
+    const PlanRefusal* refusal = run.planRefusal();
+    return refusal ? refusal->input : std::nullopt;
+}
+
 Calculation calculateCommand(const form::Form& form, calc::CalcState& state, report::Report& report,
                              char decimalSeparator) {
     const bool searchMaxApp = form.searchMaxApp();
     Calculation done;
     try {
-        return runToEnd(form, state, report, decimalSeparator);
+        // A faulty plan stops before anything is written to the report.
+        const std::optional<form::PlanInputs> planInputs = form::readPlan(form, decimalSeparator);
+        return runToEnd(form, planInputs, state, report, decimalSeparator);
     } catch (const form::PlanRejected& rejected) {
         done = endedBy(VariantRun::Ending::Message, rejected.what());
-        done.faultyPlanInput = Calculation::PlanInput{rejected.product(), rejected.field()};
+        done.run.plan =
+            PlanRefusal{rejected.what(), PlanInput{rejected.product(), rejected.field()}};
+        done.run.searchMaxApp = searchMaxApp;
+        return done;
     } catch (const numbers::InputRejected& rejected) {
         done = endedBy(VariantRun::Ending::Message, rejected.what());
         done.faultyCell = form::FaultyCell::find(form, rejected.what());
@@ -108,6 +125,7 @@ Calculation calculateCommand(const form::Form& form, calc::CalcState& state, rep
         done = endedBy(VariantRun::Ending::Error, error.what());
     }
     done.run.searchMaxApp = searchMaxApp;
+    done.run.plan = planBeforeEnd(form);
     return done;
 }
 

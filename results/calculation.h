@@ -13,23 +13,20 @@
 namespace results {
 
 // What one Calculate command leaves: how it ended, with its text, the
-// results and the plan (in `run`), and where the input it refused sits.
+// results and the plan's outcome (in `run`), and where the input it refused
+// sits.
 struct Calculation {
+    using PlanInput = results::PlanInput;
+
     VariantRun run;
     // The grid cell or row edit of the refused input; it points into the
     // form the command ran on.
     std::optional<form::FaultyCell> faultyCell;
-    // The refused plan input: the product from 0 (-1 for the inputs of the
-    // whole plan) and which of its boxes, so the plan dialog opens there.
-    struct PlanInput {
-        int product;
-        form::PlanField field;
-        bool operator==(const PlanInput&) const = default;
-    };
-    std::optional<PlanInput> faultyPlanInput;
 
     // Whether a message or an error ended the command before its end.
     bool endedEarly() const;
+    // The plan input the command refused, so the plan dialog opens there.
+    std::optional<PlanInput> faultyPlanInput() const;
 };
 
 // The text of an error that ran out of memory, wherever it is shown.

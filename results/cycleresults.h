@@ -7,7 +7,6 @@
 
 #include "calc/calculate.h"
 #include "calc/records.h"
-#include "form/form.h"
 
 namespace results {
 
@@ -65,12 +64,12 @@ struct CycleResults {
     std::size_t bottleneck() const;
 };
 
-// The results of the calculation that just ran on `form` into `state`, or
-// nothing when it found no solution.
-std::optional<CycleResults> cycleResults(const form::Form& form, const calc::CalcState& state,
-                                         const calc::CalcOutcome& outcome);
+// The results of a calculation from what it computed (`outcome`) and the
+// inputs it collected (`state`), or nothing when it found no solution.
+std::optional<CycleResults> cycleResults(const calc::CalcState& state,
+                                         const calc::CalcOutcome& outcome, bool searchMaxApp);
 
-// The common equipment the state holds; items not chosen are zero.
-Equipment equipmentOf(const calc::CalcState& state);
+// The common equipment the calculation chose; items not chosen are zero.
+Equipment equipmentOf(const calc::CalcOutcome& outcome);
 
 }  // namespace results

@@ -3,10 +3,8 @@
 #include <cmath>
 #include <exception>
 
-#include "calc/collect.h"
-#include "calc/formulas.h"
+#include "calc/calculate.h"
 #include "form/candidate.h"
-#include "numbers/floatfaults.h"
 #include "numbers/numbers.h"
 #include "results/calculation.h"
 
@@ -32,21 +30,17 @@ long double floorAtFiveDecimals(long double x) {
 }
 
 // The largest batch of every product for the one apparatus of a narrowed
-// project, with the step material index computed as Calculate computes it;
-// nothing when an input cannot be read (Calculate then says which).
+// project, on the step material index the calculation computes; nothing
+// when an input cannot be read (Calculate then says which).
 std::optional<std::vector<std::string>> largestBatchSizes(const form::Form& project,
                                                           char separator) {
     try {
-        numbers::FloatFaults::clear();
-        calc::CalcState s;
-        calc::collectInputs(project, s, separator);
+        const calc::CalcState s = calc::collectedInputs(project, separator);
         const long double volume = s.pMachine.front().V;
         std::vector<std::string> texts = form::batchSizeTexts(project);
         for (int i = 0; i < s.NumbOfProduct; ++i) {
-            const long double index =
-                calc::GetStepMapIndex(s.productExpFact[i].InpStr, s.productExpFact[i].AddStr,
-                                      s.DensInpStr[i], s.DensAddStr[i]);
-            const long double batch = largestBatch(s.machFillFactor[i].upper, volume, index);
+            const long double batch =
+                largestBatch(s.machFillFactor[i].upper, volume, s.products[i].StepMapIndex);
             if (std::isfinite(batch) && batch > 0) {
                 texts[static_cast<std::size_t>(i)] = numbers::numberToText(batch, separator);
             }
@@ -94,7 +88,7 @@ Candidate candidateOf(const form::Form& form, int column, BatchRule rule, char s
 }
 
 std::optional<long double> costOf(const Candidate& c, const StudySettings& settings) {
-    if (!settings.cost || !c.run.plan || !c.apparatus) {
+    if (!settings.cost || c.run.computedPlan() == nullptr || !c.apparatus) {
         return std::nullopt;
     }
     return c.parallelApparatus() * settings.cost->a * std::pow(c.apparatus->V, settings.cost->b);
@@ -114,7 +108,8 @@ bool better(const Candidate& c, const Candidate& best) {
 }  // namespace
 
 long double Candidate::parallelApparatus() const {
-    return run.plan ? run.plan->parallelApparatus : 0;
+    const PlanResults* plan = run.computedPlan();
+    return plan != nullptr ? plan->parallelApparatus : 0;
 }
 
 std::vector<std::string> Candidate::batchSizes() const {
@@ -151,8 +146,8 @@ void rankCandidates(DesignStudy& study) {
     for (Candidate& c : study.candidates) {
         c.recommended = false;
         c.cost = costOf(c, study.settings);
-        c.meetsPlan =
-            c.run.results && c.run.plan && c.parallelApparatus() <= study.settings.maxParallel;
+        c.meetsPlan = c.run.results && c.run.computedPlan() != nullptr &&
+                      c.parallelApparatus() <= study.settings.maxParallel;
         if (c.meetsPlan && (best == nullptr || better(c, *best))) {
             best = &c;
         }

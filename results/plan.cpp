@@ -234,17 +234,19 @@ PlanResults planResults(const form::PlanInputs& inputs, const CycleResults& resu
     return plan;
 }
 
-std::optional<PlanResults> planFor(const form::Form& form,
-                                   const std::optional<CycleResults>& results,
-                                   char decimalSeparator) {
-    if (!results) {
-        return std::nullopt;
-    }
-    const auto inputs = form::readPlan(form, decimalSeparator);
+PlanOutcome planOutcome(const std::optional<form::PlanInputs>& inputs,
+                        const std::optional<CycleResults>& results) {
     if (!inputs) {
-        return std::nullopt;
+        return PlanNotSet{};
     }
-    return planResults(*inputs, *results);
+    if (!results) {
+        return PlanUnsolved{};
+    }
+    try {
+        return planResults(*inputs, *results);
+    } catch (const PlanRefused& refused) {
+        return PlanRefusal{refused.what(), std::nullopt};
+    }
 }
 
 std::string fundLine(const PlanResults& plan, char sep) {

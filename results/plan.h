@@ -3,6 +3,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "form/plan.h"
@@ -89,12 +90,33 @@ inline constexpr char kPlanTooLarge[] =
 // Throws PlanRefused when the arithmetic overflows or meets no number.
 PlanResults planResults(const form::PlanInputs& inputs, const CycleResults& results);
 
-// The plan of `form` on `results`: nothing without a fund or a solution.
-// The plan's inputs must have passed form::readPlan; throws PlanRefused as
-// planResults does.
-std::optional<PlanResults> planFor(const form::Form& form,
-                                   const std::optional<CycleResults>& results,
-                                   char decimalSeparator);
+// The plan input that a plan was refused for: the product from 0 (-1 for
+// the inputs of the whole plan) and which of its boxes.
+struct PlanInput {
+    int product = -1;
+    form::PlanField field = form::PlanField::Fund;
+    bool operator==(const PlanInput&) const = default;
+};
+
+// How a plan came to be computed or not; a calculation decides it once and
+// every writer shows it from there.
+struct PlanNotSet {};       // no fund typed
+struct PlanUnsolved {};     // set, but the calculation found no solution
+struct PlanInterrupted {};  // set, but a message or an error about another input stopped the run
+// Set, but refused: its text, and the input at fault where one is (none
+// where the plan's numbers leave the range of the arithmetic).
+struct PlanRefusal {
+    std::string text;
+    std::optional<PlanInput> input;
+};
+using PlanOutcome =
+    std::variant<PlanNotSet, PlanUnsolved, PlanInterrupted, PlanRefusal, PlanResults>;
+
+// The plan on the inputs read for a calculation that ran to its end and the
+// results it left: not set without inputs, unsolved without results, else
+// computed, or refused when planResults throws PlanRefused.
+PlanOutcome planOutcome(const std::optional<form::PlanInputs>& inputs,
+                        const std::optional<CycleResults>& results);
 
 // The fewest whole `unit`s (not below `lowest`) that hold `amount` at five
 // decimals.

@@ -72,7 +72,7 @@ std::string totalsJson(const UtilityTotals& u) {
                    {"waterTonnesPerYear", number(u.waterTonnes)}});
 }
 
-std::string productJson(const ProductCycle& cycle, const std::optional<PlanResults>& plan) {
+std::string productJson(const ProductCycle& cycle, const PlanResults* plan) {
     return object({{"number", std::to_string(cycle.number)},
                    {"batchSize", number(cycle.batchSize)},
                    {"cycleHours", number(cycle.cycleHours)},
@@ -80,8 +80,8 @@ std::string productJson(const ProductCycle& cycle, const std::optional<PlanResul
                    {"plan", productPlanJson(plan ? plan->product(cycle.number) : nullptr)}});
 }
 
-std::string planJson(const std::optional<PlanResults>& plan) {
-    if (!plan) {
+std::string planJson(const PlanResults* plan) {
+    if (plan == nullptr) {
         return "null";
     }
     return object({{"fund", number(plan->fund)},
@@ -93,21 +93,63 @@ std::string planJson(const std::optional<PlanResults>& plan) {
                    {"utilities", totalsJson(plan->utilities)}});
 }
 
+const char* fieldName(form::PlanField field) {
+    switch (field) {
+        case form::PlanField::Fund:
+            return "fund";
+        case form::PlanField::Output:
+            return "output";
+        case form::PlanField::Auxiliary:
+            return "auxiliary";
+        case form::PlanField::Changeover:
+            return "changeover";
+        case form::PlanField::Campaigns:
+            return "campaigns";
+        case form::PlanField::SteamHeat:
+            return "steamHeat";
+        case form::PlanField::WaterRise:
+            break;
+    }
+    return "waterRise";
+}
+
+// The product from 1; null for the inputs of the whole plan.
+std::string refusedInputJson(const std::optional<PlanInput>& input) {
+    if (!input) {
+        return "null";
+    }
+    return object({{"field", text(fieldName(input->field))},
+                   {"product", input->product < 0 ? "null" : std::to_string(input->product + 1)}});
+}
+
+// "planRefusal" is added to a variant whose plan was refused only, so that
+// every other variant reads as it always did.
+std::string withRefusal(std::string variant, const PlanRefusal* refusal) {
+    if (refusal == nullptr) {
+        return variant;
+    }
+    variant.pop_back();  // the object's closing brace
+    return variant + ", \"planRefusal\": " +
+           object({{"text", text(refusal->text)}, {"input", refusedInputJson(refusal->input)}}) +
+           "}";
+}
+
 std::string variantJson(const VariantRun& run) {
     std::vector<std::string> products;
     if (run.results) {
         for (const ProductCycle& cycle : run.results->products) {
-            products.push_back(productJson(cycle, run.plan));
+            products.push_back(productJson(cycle, run.computedPlan()));
         }
     }
-    return object({{"variant", run.searchMaxApp ? "\"max\"" : "\"min\""},
-                   {"solved", boolean(run.results.has_value())},
-                   {"ending", text(endingName(run.ending))},
-                   {"text", run.text.empty() ? "null" : text(run.text)},
-                   {"iteration", std::to_string(run.iteration)},
-                   {"equipment", equipmentJson(run.equipment)},
-                   {"products", array(products)},
-                   {"plan", planJson(run.plan)}});
+    const std::string variant = object({{"variant", run.searchMaxApp ? "\"max\"" : "\"min\""},
+                                        {"solved", boolean(run.results.has_value())},
+                                        {"ending", text(endingName(run.ending))},
+                                        {"text", run.text.empty() ? "null" : text(run.text)},
+                                        {"iteration", std::to_string(run.iteration)},
+                                        {"equipment", equipmentJson(run.equipment)},
+                                        {"products", array(products)},
+                                        {"plan", planJson(run.computedPlan())}});
+    return withRefusal(variant, run.planRefusal());
 }
 
 }  // namespace

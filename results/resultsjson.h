@@ -15,6 +15,10 @@ namespace results {
 // are JSON numbers at full precision with a decimal point, whatever the
 // locale; what is not there (a product left out of the plan, a variant
 // without a plan) is null, and a variant without a solution has no products.
+// A variant whose plan is set but refused ends with "planRefusal": its text
+// and the input at fault ({"field", "product" from 1 or null}), or null for
+// that input where the plan's numbers are too large; other variants have no
+// such key.
 std::string resultsJson(const std::vector<VariantRun>& variants);
 
 }  // namespace results

@@ -49,7 +49,7 @@ std::string verdictCell(const Candidate& c, const DesignStudy& study) {
     if (c.meetsPlan) {
         return "выполняет план";
     }
-    if (c.run.plan) {
+    if (c.run.computedPlan() != nullptr) {
         return "нужно больше " + std::to_string(study.settings.maxParallel) + " аппаратов";
     }
     return "";
@@ -57,7 +57,7 @@ std::string verdictCell(const Candidate& c, const DesignStudy& study) {
 
 std::vector<std::string> studyRow(const Candidate& c, const DesignStudy& study, char sep) {
     const bool ranToEnd = !c.run.endedEarly();
-    const std::optional<PlanResults>& plan = c.run.plan;
+    const PlanResults* plan = c.run.computedPlan();
     return {std::to_string(c.column),
             c.apparatus ? numberToText(c.apparatus->V, sep) : "",
             candidateOutcome(c),
@@ -94,10 +94,10 @@ std::string productsJson(const Candidate& c) {
 }
 
 std::string planJson(const Candidate& c) {
-    if (!c.run.plan) {
+    if (c.run.computedPlan() == nullptr) {
         return "null";
     }
-    const PlanResults& p = *c.run.plan;
+    const PlanResults& p = *c.run.computedPlan();
     return object({{"hours", number(p.hours)},
                    {"load", number(p.load)},
                    {"reserve", number(p.reserve)},
@@ -173,7 +173,7 @@ std::string studyVerdict(const DesignStudy& study, char sep) {
         "Рекомендуется аппарат №" + std::to_string(best->column) +
         ": V = " + numberToText(best->apparatus->V, sep) +
         " м^3, аппаратов, работающих параллельно: " + numberToText(best->parallelApparatus(), sep) +
-        ", загрузка " + loadText(*best->run.plan, sep);
+        ", загрузка " + loadText(*best->run.computedPlan(), sep);
     if (best->cost) {
         text += ", стоимость " + numberToText(numbers::round5(*best->cost), sep);
     }

@@ -42,17 +42,19 @@ std::vector<std::string> batchAndCycleCells(const VariantRun& run, std::size_t i
 }
 
 bool anyPlan(const std::array<VariantRun, 2>& variants) {
-    return variants[0].plan || variants[1].plan;
+    return variants[0].computedPlan() != nullptr || variants[1].computedPlan() != nullptr;
 }
 
 // The plan rows of one variant: "—" where it has no plan.
 std::string planCell(const VariantRun& run,
                      const std::function<std::string(const PlanResults&)>& cell) {
-    return run.plan ? cell(*run.plan) : "—";
+    const PlanResults* plan = run.computedPlan();
+    return plan != nullptr ? cell(*plan) : "—";
 }
 
 std::string productPlanCell(const VariantRun& run, int number, bool hours, char sep) {
-    const ProductPlan* p = run.plan ? run.plan->product(number) : nullptr;
+    const PlanResults* plan = run.computedPlan();
+    const ProductPlan* p = plan != nullptr ? plan->product(number) : nullptr;
     if (p == nullptr) {
         return "—";
     }

@@ -21,26 +21,22 @@ VariantRun::Ending endingOf(const calc::CalcOutcome& outcome) {
 
 }  // namespace
 
-VariantRun variantRun(const form::Form& form, const calc::CalcState& state,
-                      const calc::CalcOutcome& outcome, char decimalSeparator) {
+VariantRun variantRun(const calc::CalcState& state, const calc::CalcOutcome& outcome,
+                      bool searchMaxApp, const std::optional<form::PlanInputs>& planInputs) {
     VariantRun run;
-    run.searchMaxApp = form.searchMaxApp();
+    run.searchMaxApp = searchMaxApp;
     run.ending = endingOf(outcome);
     run.iteration = outcome.iteration;
-    run.equipment = equipmentOf(state);
+    run.equipment = equipmentOf(outcome);
     // The batch sizes are final once the iterations ran to their end, with or
     // without a solution; a dead end leaves them half corrected.
     if (outcome.ending != calc::CalcOutcome::Ending::DeadEnd) {
-        for (const calc::product& p : state.products) {
+        for (const calc::product& p : outcome.products) {
             run.batchSizes.push_back(p.pBatchSize);
         }
     }
-    run.results = cycleResults(form, state, outcome);
-    try {
-        run.plan = planFor(form, run.results, decimalSeparator);
-    } catch (const PlanRefused& refused) {
-        run.planRefusal = refused.what();
-    }
+    run.results = cycleResults(state, outcome, searchMaxApp);
+    run.plan = planOutcome(planInputs, run.results);
     return run;
 }
 
@@ -68,17 +64,31 @@ VariantRun runVariant(const form::Form& form, bool searchMaxApp, char decimalSep
     return calculateCommand(variantForm, state, report, decimalSeparator).run;
 }
 
-void writePlanOutcome(report::Report& report, const form::Form& form, const VariantRun& run,
-                      char decimalSeparator) {
-    if (run.plan) {
-        writePlanSection(report, *run.plan, decimalSeparator);
-    } else if (!run.planRefusal.empty()) {
-        report.AddColoredLine("", report::clBlack);
-        report.AddColoredLine(run.planRefusal, report::clRed);
-    } else if (form.plan.isSet()) {
+namespace {
+
+// A plan refused for one of its inputs never gets here: that refusal ends
+// the command with its message.
+struct PlanOutcomeWriter {
+    report::Report& report;
+    char separator;
+
+    void operator()(const PlanNotSet&) const {}
+    void operator()(const PlanInterrupted&) const {}
+    void operator()(const PlanUnsolved&) const {
         report.AddColoredLine("", report::clBlack);
         report.AddColoredLine(kNoPlanResults, report::clBlack);
     }
+    void operator()(const PlanRefusal& refusal) const {
+        report.AddColoredLine("", report::clBlack);
+        report.AddColoredLine(refusal.text, report::clRed);
+    }
+    void operator()(const PlanResults& plan) const { writePlanSection(report, plan, separator); }
+};
+
+}  // namespace
+
+void writePlanOutcome(report::Report& report, const VariantRun& run, char decimalSeparator) {
+    std::visit(PlanOutcomeWriter{report, decimalSeparator}, run.plan);
 }
 
 std::array<VariantRun, 2> compareVariants(const form::Form& form, char decimalSeparator) {

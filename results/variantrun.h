@@ -28,21 +28,24 @@ struct VariantRun {
     // The final batch sizes, when the iterations ran to their end.
     std::vector<long double> batchSizes;
     std::optional<CycleResults> results;  // when solved
-    std::optional<PlanResults> plan;      // when solved and a plan is set
-    std::string planRefusal;              // why a plan that is set was not computed
+    PlanOutcome plan;
 
     // Whether a message or an error ended the calculation before its end.
     bool endedEarly() const { return ending == Ending::Message || ending == Ending::Error; }
+    // The plan when it was computed; null otherwise.
+    const PlanResults* computedPlan() const { return std::get_if<PlanResults>(&plan); }
+    // Why a plan that is set was refused; null when it was not.
+    const PlanRefusal* planRefusal() const { return std::get_if<PlanRefusal>(&plan); }
 };
 
 // "solved", "noSolution", "deadEnd", "message" or "error", as the JSON
 // outputs name the endings.
 const char* endingName(VariantRun::Ending ending);
 
-// The variant of a calculation that has run on `form` into `state`; the
-// plan's inputs must have passed form::readPlan.
-VariantRun variantRun(const form::Form& form, const calc::CalcState& state,
-                      const calc::CalcOutcome& outcome, char decimalSeparator);
+// The variant of a calculation that ran to its end into `state`, with the
+// plan on the plan's inputs it read (nothing: no plan).
+VariantRun variantRun(const calc::CalcState& state, const calc::CalcOutcome& outcome,
+                      bool searchMaxApp, const std::optional<form::PlanInputs>& planInputs);
 
 // The Calculate command on a copy of `form` with the given variant, into a
 // state and a report of its own: nothing of the caller's changes.
@@ -52,8 +55,7 @@ VariantRun runVariant(const form::Form& form, bool searchMaxApp, char decimalSep
 // "План производства" when it found a solution, else a line saying there is
 // no plan to compute, or in red why it could not be computed. Without a
 // plan it writes nothing.
-void writePlanOutcome(report::Report& report, const form::Form& form, const VariantRun& run,
-                      char decimalSeparator);
+void writePlanOutcome(report::Report& report, const VariantRun& run, char decimalSeparator);
 
 // "Минимальный размер" and "Максимальный размер" on the same inputs.
 std::array<VariantRun, 2> compareVariants(const form::Form& form, char decimalSeparator);

@@ -101,7 +101,7 @@ TEST(CalculateCommand, ARefusedCellIsNamedWithTheMessage) {
     ASSERT_TRUE(done.faultyCell.has_value());
     EXPECT_EQ(done.faultyCell->grid, &form.StringGrid1);
     EXPECT_EQ(done.faultyCell->row, 1);
-    EXPECT_FALSE(done.faultyPlanInput.has_value());
+    EXPECT_FALSE(done.faultyPlanInput().has_value());
     EXPECT_TRUE(report.entries().empty());
 }
 
@@ -114,7 +114,7 @@ TEST(CalculateCommand, ARefusedPlanInputIsNamedByItsProduct) {
     const Calculation done = results::calculateCommand(form, state, report, ',');
     EXPECT_EQ(done.run.ending, Ending::Message);
     EXPECT_TRUE(done.run.searchMaxApp) << "the variant chosen, though nothing was calculated";
-    EXPECT_EQ(done.faultyPlanInput, (Calculation::PlanInput{1, form::PlanField::Output}));
+    EXPECT_EQ(done.faultyPlanInput(), (Calculation::PlanInput{1, form::PlanField::Output}));
     EXPECT_TRUE(report.entries().empty());
 }
 
@@ -151,7 +151,7 @@ TEST(CalculateCommand, AppendsThePlanAfterASolvedRun) {
     calc::CalcState state;
     report::MemoryReport report;
     const Calculation done = results::calculateCommand(form, state, report, ',');
-    ASSERT_TRUE(done.run.plan.has_value());
+    ASSERT_TRUE(done.run.computedPlan() != nullptr);
     bool planTitle = false;
     for (const report::Entry& entry : report.entries()) {
         planTitle = planTitle || entry.text == "План производства";

@@ -81,8 +81,8 @@ TEST_P(CandidateProject, WrittenOutAndOpenedAgainCalculatesToTheSameResults) {
                 EXPECT_EQ(again.results->products[p].cycleHours,
                           c.run.results->products[p].cycleHours);
             }
-            ASSERT_TRUE(again.plan && c.run.plan);
-            EXPECT_EQ(again.plan->hours, c.run.plan->hours);
+            ASSERT_TRUE(again.computedPlan() != nullptr && c.run.computedPlan() != nullptr);
+            EXPECT_EQ(again.computedPlan()->hours, c.run.computedPlan()->hours);
         }
     }
     std::remove(path.c_str());
@@ -209,7 +209,7 @@ TEST_P(Ranking, RecommendsTheCheapestOrFewestThatMeetsThePlan) {
     for (const Candidate& c : study.candidates) {
         meeting += c.meetsPlan ? 1 : 0;
         marked += c.recommended ? 1 : 0;
-        EXPECT_EQ(c.cost.has_value(), GetParam().costLaw && c.run.plan.has_value());
+        EXPECT_EQ(c.cost.has_value(), GetParam().costLaw && c.run.computedPlan() != nullptr);
     }
     EXPECT_EQ(meeting, GetParam().meeting);
     EXPECT_EQ(marked, best == nullptr ? 0 : 1);

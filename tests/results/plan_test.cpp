@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cmath>
+#include <functional>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -18,6 +19,8 @@
 #include "numbers/numbers.h"
 #include "project/projectfile.h"
 #include "report/memoryreport.h"
+#include "results/calculation.h"
+#include "results/jsonbuild.h"
 #include "results/plan.h"
 #include "results/planchart.h"
 #include "results/resultsjson.h"
@@ -669,9 +672,10 @@ form::Form exampleForm(const std::string& name) {
 report::MemoryReport reportWithPlan(const form::Form& form) {
     report::MemoryReport report;
     calc::CalcState state;
-    form::readPlan(form, ',');
+    const auto inputs = form::readPlan(form, ',');
     const calc::CalcOutcome outcome = calc::calculate(form, state, report, ',');
-    results::writePlanOutcome(report, form, results::variantRun(form, state, outcome, ','), ',');
+    results::writePlanOutcome(
+        report, results::variantRun(state, outcome, form.searchMaxApp(), inputs), ',');
     return report;
 }
 
@@ -892,15 +896,15 @@ TEST(PlanExport, TheStackedPictureHoldsBothDrawingsOneBelowTheOther) {
 TEST(PlanExport, CsvAndPictureHoldThePlan) {
     const form::Form form = exampleForm("plan-overloaded.ini");
     const results::VariantRun run = results::runVariant(form, false, ',');
-    ASSERT_TRUE(run.plan.has_value());
-    const std::string csv = results::planCsv(*run.plan, ',');
+    ASSERT_TRUE(run.computedPlan() != nullptr);
+    const std::string csv = results::planCsv(*run.computedPlan(), ',');
     EXPECT_THAT(csv, HasSubstr("План производства\r\n"));
     EXPECT_THAT(csv, HasSubstr("Итого;;;;;10453,2;132,0 %\r\n"));
-    const std::string bar = results::planBarSvg(*run.plan, ',');
+    const std::string bar = results::planBarSvg(*run.computedPlan(), ',');
     EXPECT_THAT(bar, HasSubstr("class=\"overflow\""));
     EXPECT_THAT(bar, ::testing::Not(HasSubstr("class=\"reserve\"")));
-    const std::string fits =
-        results::planBarSvg(*results::runVariant(exampleForm("plan.ini"), false, ',').plan, ',');
+    const std::string fits = results::planBarSvg(
+        *results::runVariant(exampleForm("plan.ini"), false, ',').computedPlan(), ',');
     EXPECT_THAT(fits, HasSubstr("class=\"reserve\""));
     EXPECT_THAT(fits, ::testing::Not(HasSubstr("class=\"overflow\"")));
 }
@@ -911,6 +915,95 @@ TEST(PlanRefusal, TheReportSaysSoInRed) {
     const std::vector<report::Entry> entries = reportWithPlan(form).entries();
     EXPECT_EQ(entries.back().text, results::kPlanTooLarge);
     EXPECT_EQ(entries.back().color, report::clRed);
+}
+
+// ---- the plan's outcome: one value, shown alike by every writer ----
+
+struct OutcomeCase {
+    const char* name;
+    const char* example;
+    std::function<void(form::Form&)> edit;
+    std::size_t outcome;  // the alternative of results::PlanOutcome
+    // The "input" of "planRefusal" in results-json; nothing when the plan was
+    // not refused and results-json has no such key.
+    std::optional<std::string> refusedInput;
+    std::string refusalText;
+};
+
+void PrintTo(const OutcomeCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class PlanOutcomeOfACalculation : public ::testing::TestWithParam<OutcomeCase> {};
+
+constexpr std::size_t kNotSet = 0;
+constexpr std::size_t kUnsolved = 1;
+constexpr std::size_t kInterrupted = 2;
+constexpr std::size_t kRefused = 3;
+constexpr std::size_t kComputed = 4;
+
+const std::string kHuge = "1" + std::string(4000, '9');
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Cases, PlanOutcomeOfACalculation, ::testing::Values(
+    OutcomeCase{"NoPlan", "demo.ini", [](form::Form&) {}, kNotSet, std::nullopt, ""},
+    OutcomeCase{"Computed", "plan.ini", [](form::Form&) {}, kComputed, std::nullopt, ""},
+    OutcomeCase{"NoSolution", "no-solution.ini", [](form::Form& f) { f.plan.fund = "7920"; },
+                kUnsolved, std::nullopt, ""},
+    OutcomeCase{"AnotherInputRejected", "plan.ini",
+                [](form::Form& f) { f.StringGrid1.setCell(1, 1, ""); }, kInterrupted,
+                std::nullopt, ""},
+    OutcomeCase{"TooLarge", "plan.ini", [](form::Form& f) { f.plan.outputs[0] = kHuge; },
+                kRefused, "null", results::kPlanTooLarge},
+    OutcomeCase{"FundZero", "plan.ini", [](form::Form& f) { f.plan.fund = "0"; }, kRefused,
+                R"({"field": "fund", "product": null})",
+                form::planFieldMessage(form::PlanField::Fund, -1)},
+    OutcomeCase{"SecondOutput", "plan.ini", [](form::Form& f) { f.plan.outputs[1] = "-5"; },
+                kRefused, R"({"field": "output", "product": 2})",
+                form::planFieldMessage(form::PlanField::Output, 1)},
+    OutcomeCase{"ThirdCampaigns", "plan.ini", [](form::Form& f) { f.plan.campaigns[2] = "x"; },
+                kRefused, R"({"field": "campaigns", "product": 3})",
+                form::planFieldMessage(form::PlanField::Campaigns, 2)},
+    OutcomeCase{"SteamHeat", "plan.ini", [](form::Form& f) { f.plan.steamHeat = "-1"; },
+                kRefused, R"({"field": "steamHeat", "product": null})",
+                form::planFieldMessage(form::PlanField::SteamHeat, -1)},
+    OutcomeCase{"WaterRise", "plan.ini", [](form::Form& f) { f.plan.waterRise = "0"; },
+                kRefused, R"({"field": "waterRise", "product": null})",
+                form::planFieldMessage(form::PlanField::WaterRise, -1)}
+), [](const auto& info) { return std::string(info.param.name); });
+// clang-format on
+
+TEST_P(PlanOutcomeOfACalculation, IsOneValueAndResultsJsonTellsTheRefusal) {
+    form::Form form = exampleForm(GetParam().example);
+    GetParam().edit(form);
+    const results::VariantRun run = results::runVariant(form, false, ',');
+    EXPECT_EQ(run.plan.index(), GetParam().outcome);
+    EXPECT_EQ(run.computedPlan() != nullptr, GetParam().outcome == kComputed);
+    const std::string json = results::resultsJson({run});
+    if (!GetParam().refusedInput) {
+        EXPECT_THAT(json, ::testing::Not(HasSubstr("planRefusal")));
+        EXPECT_EQ(run.planRefusal(), nullptr);
+        return;
+    }
+    ASSERT_NE(run.planRefusal(), nullptr);
+    EXPECT_EQ(run.planRefusal()->text, GetParam().refusalText);
+    EXPECT_THAT(json, HasSubstr("\"plan\": null, \"planRefusal\": {\"text\": " +
+                                results::json::text(GetParam().refusalText) +
+                                ", \"input\": " + *GetParam().refusedInput + "}}"));
+}
+
+TEST(PlanOutcomeOfACalculation, TheRefusedInputOpensThePlanDialogThere) {
+    form::Form form = exampleForm("plan.ini");
+    form.plan.changeover[2] = "-1";
+    calc::CalcState state;
+    report::MemoryReport report;
+    const results::Calculation done = results::calculateCommand(form, state, report, ',');
+    EXPECT_EQ(done.faultyPlanInput(), (results::PlanInput{2, form::PlanField::Changeover}));
+    form.plan.changeover[2] = "";
+    form.plan.outputs[0] = kHuge;
+    const results::Calculation tooLarge = results::calculateCommand(form, state, report, ',');
+    EXPECT_EQ(tooLarge.faultyPlanInput(), std::nullopt) << "no input is at fault alone";
+    ASSERT_NE(tooLarge.run.planRefusal(), nullptr);
 }
 
 // ---- heat duties and utilities ----
@@ -927,8 +1020,8 @@ TEST(PlanRefusal, TheReportSaysSoInRed) {
 // take 131,784 GJ, 131 784 000 kJ / (4,19 * 10) = 3145,2 t of water.
 TEST(PlanUtilities, HeatingAndCoolingWorkedByHand) {
     const results::VariantRun run = results::runVariant(exampleForm("plan.ini"), false, ',');
-    ASSERT_TRUE(run.plan.has_value());
-    const results::ProductPlan& first = *run.plan->product(1);
+    ASSERT_TRUE(run.computedPlan() != nullptr);
+    const results::ProductPlan& first = *run.computedPlan()->product(1);
     ASSERT_TRUE(first.heating.has_value());
     EXPECT_FALSE(first.cooling.has_value());
     EXPECT_NEAR(static_cast<double>(first.heating->duty.heatPerBatchMJ), 375.0, 1e-9);
@@ -937,7 +1030,7 @@ TEST(PlanUtilities, HeatingAndCoolingWorkedByHand) {
     EXPECT_NEAR(static_cast<double>(first.heating->perYearGJ), 75.0, 1e-9);
     EXPECT_NEAR(static_cast<double>(first.heating->tonnesPerYear), 75000.0 / 2100, 1e-9);
 
-    const results::ProductPlan& third = *run.plan->product(3);
+    const results::ProductPlan& third = *run.computedPlan()->product(3);
     EXPECT_FALSE(third.heating.has_value());
     ASSERT_TRUE(third.cooling.has_value());
     EXPECT_NEAR(static_cast<double>(third.cooling->duty.heatPerBatchMJ), 433.5, 1e-9);
@@ -946,8 +1039,10 @@ TEST(PlanUtilities, HeatingAndCoolingWorkedByHand) {
     EXPECT_NEAR(static_cast<double>(third.cooling->perYearGJ), 131.784, 1e-9);
     EXPECT_NEAR(static_cast<double>(third.cooling->tonnesPerYear), 131784000.0 / 41900, 1e-6);
 
-    EXPECT_NEAR(static_cast<double>(run.plan->utilities.steamTonnes), 75000.0 / 2100, 1e-9);
-    EXPECT_NEAR(static_cast<double>(run.plan->utilities.waterTonnes), 131784000.0 / 41900, 1e-6);
+    EXPECT_NEAR(static_cast<double>(run.computedPlan()->utilities.steamTonnes), 75000.0 / 2100,
+                1e-9);
+    EXPECT_NEAR(static_cast<double>(run.computedPlan()->utilities.waterTonnes), 131784000.0 / 41900,
+                1e-6);
 }
 
 // With K = 1 000 000 the heating of product 1 lasts 2551 s * 350 / 10^6,
@@ -957,8 +1052,8 @@ TEST(PlanUtilities, AHeatingOfOneSecondHasItsMeanDuty) {
     form::Form form = exampleForm("plan.ini");
     form.StringGrid11.setCell(1, 1, "1000000");
     const results::VariantRun run = results::runVariant(form, false, ',');
-    ASSERT_TRUE(run.plan.has_value());
-    const results::ProductPlan& first = *run.plan->product(1);
+    ASSERT_TRUE(run.computedPlan() != nullptr);
+    const results::ProductPlan& first = *run.computedPlan()->product(1);
     ASSERT_TRUE(first.heating.has_value());
     EXPECT_NEAR(static_cast<double>(first.heating->duty.meanKW), 375000.0, 1e-6);
 }
@@ -966,10 +1061,10 @@ TEST(PlanUtilities, AHeatingOfOneSecondHasItsMeanDuty) {
 // Self-heating and self-cooling rows have no duty: a dash in every column.
 TEST(PlanUtilities, SelfRowsShowADash) {
     const results::VariantRun run = results::runVariant(exampleForm("plan.ini"), false, ',');
-    const results::ProductPlan& second = *run.plan->product(2);
+    const results::ProductPlan& second = *run.computedPlan()->product(2);
     EXPECT_FALSE(second.heating.has_value());
     EXPECT_FALSE(second.cooling.has_value());
-    const results::TextTable table = results::utilitiesTable(*run.plan, ',');
+    const results::TextTable table = results::utilitiesTable(*run.computedPlan(), ',');
     const std::vector<std::string> selfHeating = table.rows[2];
     EXPECT_EQ(selfHeating[0], "2");
     EXPECT_EQ(selfHeating[1], "Самонагревание");
@@ -978,7 +1073,7 @@ TEST(PlanUtilities, SelfRowsShowADash) {
     EXPECT_EQ(table.rows[0][2], "375,0");
     EXPECT_EQ(table.rows[0][6], "35,7");
     EXPECT_EQ(table.rows[5][7], "3145,2");
-    const std::string csv = results::planCsv(*run.plan, ',');
+    const std::string csv = results::planCsv(*run.computedPlan(), ',');
     EXPECT_THAT(csv, HasSubstr("Теплоносители\r\n"));
     EXPECT_THAT(csv, HasSubstr("1;Нагревание;375,0;147,0;224,5;75,0;35,7;\r\n"));
 }
@@ -988,8 +1083,10 @@ TEST(PlanUtilities, ChangeTheSteamAndWaterFiguresTyped) {
     form.plan.steamHeat = "2000";
     form.plan.waterRise = "5";
     const results::VariantRun run = results::runVariant(form, false, ',');
-    EXPECT_NEAR(static_cast<double>(run.plan->utilities.steamTonnes), 75000.0 / 2000, 1e-9);
-    EXPECT_NEAR(static_cast<double>(run.plan->utilities.waterTonnes), 131784000.0 / 20950, 1e-6);
+    EXPECT_NEAR(static_cast<double>(run.computedPlan()->utilities.steamTonnes), 75000.0 / 2000,
+                1e-9);
+    EXPECT_NEAR(static_cast<double>(run.computedPlan()->utilities.waterTonnes), 131784000.0 / 20950,
+                1e-6);
 }
 
 TEST(PlanUtilities, AProjectWithoutAPlanShowsNone) {
@@ -998,7 +1095,7 @@ TEST(PlanUtilities, AProjectWithoutAPlanShowsNone) {
     for (const report::Entry& entry : entries) {
         EXPECT_EQ(entry.text.find(results::kUtilitiesTitle), std::string::npos);
     }
-    EXPECT_FALSE(results::runVariant(form, false, ',').plan.has_value());
+    EXPECT_EQ(results::runVariant(form, false, ',').computedPlan(), nullptr);
 }
 
 // Hours equal to the typed fund fit with nothing over, as printed.
@@ -1011,10 +1108,10 @@ TEST(PlanDecisionsOnTheExample, AFundEqualToTheHoursFits) {
     form.plan.changeover[1] = "";
     form.plan.campaigns[1] = "";
     const results::VariantRun run = results::runVariant(form, false, ',');
-    ASSERT_TRUE(run.plan.has_value());
-    EXPECT_TRUE(run.plan->fits);
-    EXPECT_EQ(run.plan->reserve, 0);
-    EXPECT_EQ(results::verdictText(*run.plan, ','),
+    ASSERT_TRUE(run.computedPlan() != nullptr);
+    EXPECT_TRUE(run.computedPlan()->fits);
+    EXPECT_EQ(run.computedPlan()->reserve, 0);
+    EXPECT_EQ(results::verdictText(*run.computedPlan(), ','),
               "План выполним: загрузка 100,0 %, резерв 0,0 ч/год");
 }
 

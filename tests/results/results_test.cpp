@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include "calc/calculate.h"
+#include "calc/durations.h"
 #include "form/form.h"
 #include "numbers/numbers.h"
 #include "project/projectfile.h"
@@ -50,7 +51,7 @@ struct Calculated {
 
 void calculateInto(Calculated& c, const form::Form& form) {
     c.outcome = calc::calculate(form, c.state, c.report, ',');
-    c.results = results::cycleResults(form, c.state, c.outcome);
+    c.results = results::cycleResults(c.state, c.outcome, form.searchMaxApp());
 }
 
 // The texts that follow `prefix` in the report's lines, in report order,
@@ -158,6 +159,36 @@ TEST_P(ExampleSummary, ShowsTheReportsBatchSizesAndDurations) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Results, ExampleSummary, ::testing::Values("demo.ini", "iterations.ini"));
+
+// What the engine hands on is what it reported: the surface of each product's
+// durations, the diameter they took and the step material index that sizing
+// before a calculation reads.
+class EngineValues : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(EngineValues, AreTheReportedOnes) {
+    const form::Form form = exampleForm(GetParam());
+    Calculated c;
+    calculateInto(c, form);
+    ASSERT_TRUE(c.outcome.solved());
+    const std::vector<std::string> surfaces =
+        reported(c.report, "Площадь требуемой поверхности теплопередачи: ");
+    const std::vector<std::string> indices =
+        reported(c.report, "Постадийный материальный индекс = ");
+    const calc::CalcState collected = calc::collectedInputs(form, ',');
+    const long double ratio = textToNumber(form.EditRatioV_H, ',');
+    ASSERT_EQ(c.outcome.products.size(), surfaces.size());
+    for (std::size_t i = 0; i < c.outcome.products.size(); ++i) {
+        SCOPED_TRACE("product " + std::to_string(i + 1));
+        const calc::product& p = c.outcome.products[i];
+        EXPECT_EQ(numberToText(numbers::round5(p.SurfaceTrans), ','), surfaces[i]);
+        EXPECT_EQ(p.DApp, calc::apparatusDiameter(c.outcome.equipment.pMachine.V, ratio));
+        EXPECT_EQ(numberToText(collected.products[i].StepMapIndex, ','), indices.at(i));
+        EXPECT_EQ(collected.products[i].StepMapIndex, p.StepMapIndex);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Results, EngineValues,
+                         ::testing::Values("demo.ini", "iterations.ini", "plan.ini"));
 
 TEST(Summary, NamesTheLongestCycleFirstOfEqualOnes) {
     CycleResults r;
