@@ -3,19 +3,28 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QByteArray>
 #include <QCheckBox>
+#include <QFile>
 #include <QLineEdit>
 #include <QScrollArea>
 #include <QString>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTest>
 #include <algorithm>
 #include <memory>
 #include <vector>
 
 #include "app/dialogs.h"
+#include "app/reportactions.h"
 #include "app/stringgrid.h"
 #include "app/unit1.h"
+
+// One of the example projects a new user opens.
+inline QString example(const char* name) {
+    return QStringLiteral(KALMENO_SOURCE_DIR "/examples/") + QString::fromUtf8(name);
+}
 
 // Records what the window would show in modal boxes and answers the file
 // dialogs from preset names, so no test ever blocks on a modal window.
@@ -88,6 +97,8 @@ protected:
     void showPage(const char* name) { pages()->setCurrentWidget(find<QWidget>(name)); }
 
     StringGrid* grid(const char* name) const { return find<StringGrid>(name); }
+    // "Сохранить отчет…" and "Печать…" of the report pane.
+    ReportActions* reportActions() const { return find<ReportActions>("reportActions"); }
     static QString cell(const StringGrid* view, int col, int row) {
         return view->model()->index(row, col).data().toString();
     }
@@ -144,4 +155,37 @@ protected:
 
     FakeDialogs dialogs;
     std::unique_ptr<TForm1> window;
+};
+
+// A window test with a fresh folder for the files it writes and reads.
+class WindowFolderTest : public WindowTest {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(folder.isValid());
+        WindowTest::SetUp();
+    }
+
+    QString pathIn(const QString& name) const { return folder.filePath(name); }
+
+    // A writable copy of an example in the folder.
+    QString copyOf(const char* name) const {
+        const QString copy = pathIn(QString::fromUtf8(name));
+        QFile::remove(copy);
+        QFile::copy(example(name), copy);
+        QFile(copy).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+        return copy;
+    }
+
+    static QByteArray readAll(const QString& path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    static void writeAll(const QString& path, const QByteArray& bytes) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+
+    QTemporaryDir folder;
 };
