@@ -1,12 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <QStringList>
-#include <QTemporaryDir>
-#include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -15,20 +12,12 @@
 #include "app/settings.h"
 #include "project/projectfile.h"
 #include "project/projectreader.h"
+#include "tests/gui/testfolder.h"
 #include "tests/rowprint.h"
 
 // The project document without any window: what the window's file commands
 // and its title rest on.
 namespace {
-
-QString example(const char* name) {
-    return QStringLiteral(KALMENO_SOURCE_DIR "/examples/") + QString::fromUtf8(name);
-}
-
-QByteArray bytesOf(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 // Records what the window's undo stack would be told.
 class ListenerLog : public ProjectDocument::Listener {
@@ -43,7 +32,7 @@ public:
     QStringList calls;
 };
 
-class DocumentFileTest : public ::testing::Test {
+class DocumentFileTest : public ::testing::Test, public TestFolder {
 protected:
     void SetUp() override {
         ASSERT_TRUE(folder.isValid());
@@ -53,16 +42,8 @@ protected:
         document.setListener(&log);
     }
 
-    QString pathIn(const QString& name) const { return folder.filePath(name); }
-    QString copyOf(const char* name) const {
-        const QString copy = pathIn(QString::fromUtf8(name));
-        QFile::copy(example(name), copy);
-        QFile(copy).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
-        return copy;
-    }
     void edit(const char* text) { document.form().StringGrid1.setCell(1, 1, text); }
 
-    QTemporaryDir folder;
     ProjectDocument document{','};
     ListenerLog log;
 };
@@ -115,9 +96,9 @@ TEST_F(DocumentFileTest, SaveInPlaceWritesWhatSaveAsWrites) {
     EXPECT_EQ(document.title(), "Kalmeno — other.ini*");
     document.save();
     EXPECT_FALSE(document.hasUnsavedChanges());
-    EXPECT_TRUE(bytesOf(pathIn("other.ini")).contains("1_1=4321"));
+    EXPECT_TRUE(readAll(pathIn("other.ini")).contains("1_1=4321"));
     document.saveAs(pathIn("third.ini"));
-    EXPECT_EQ(bytesOf(pathIn("third.ini")), bytesOf(pathIn("other.ini")));
+    EXPECT_EQ(readAll(pathIn("third.ini")), readAll(pathIn("other.ini")));
 }
 
 TEST_F(DocumentFileTest, AnEditNotYetRecordedBecomesTheSavedStep) {

@@ -3,14 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QByteArray>
 #include <QCheckBox>
-#include <QFile>
 #include <QLineEdit>
 #include <QScrollArea>
 #include <QString>
 #include <QTabWidget>
-#include <QTemporaryDir>
 #include <QTest>
 #include <algorithm>
 #include <memory>
@@ -20,11 +17,7 @@
 #include "app/reportactions.h"
 #include "app/stringgrid.h"
 #include "app/unit1.h"
-
-// One of the example projects a new user opens.
-inline QString example(const char* name) {
-    return QStringLiteral(KALMENO_SOURCE_DIR "/examples/") + QString::fromUtf8(name);
-}
+#include "tests/gui/testfolder.h"
 
 // Records what the window would show in modal boxes and answers the file
 // dialogs from preset names, so no test ever blocks on a modal window.
@@ -158,34 +151,10 @@ protected:
 };
 
 // A window test with a fresh folder for the files it writes and reads.
-class WindowFolderTest : public WindowTest {
+class WindowFolderTest : public WindowTest, public TestFolder {
 protected:
     void SetUp() override {
         ASSERT_TRUE(folder.isValid());
         WindowTest::SetUp();
     }
-
-    QString pathIn(const QString& name) const { return folder.filePath(name); }
-
-    // A writable copy of an example in the folder.
-    QString copyOf(const char* name) const {
-        const QString copy = pathIn(QString::fromUtf8(name));
-        QFile::remove(copy);
-        QFile::copy(example(name), copy);
-        QFile(copy).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
-        return copy;
-    }
-
-    static QByteArray readAll(const QString& path) {
-        QFile file(path);
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
-
-    static void writeAll(const QString& path, const QByteArray& bytes) {
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
-    }
-
-    QTemporaryDir folder;
 };
