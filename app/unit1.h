@@ -176,7 +176,7 @@ private:
     void buildFileItems();
     void buildSeparatorMenu();
     void updateSeparatorStatus();
-    void showCalculationStatus(qint64 milliseconds);
+    void showCalculationStatus(const results::VariantRun& run, qint64 milliseconds);
     // An input that reads with the other separator: the error box offers to
     // switch to it and calculate again.
     void reportUnreadable(const char* error);
@@ -202,8 +202,8 @@ private:
     // The document's inputs, which the widgets show and edit.
     form::Form& model_ = document_.form();
     calc::CalcState state_;
-    // The inputs of the last Calculate and how it ended; nothing when a
-    // message or an error ended it, or before the first.
+    // The inputs of the last Calculate (nothing when a message or an error
+    // ended it) and how it ended; nothing before the first.
     std::optional<form::Form> calculatedForm_;
     std::optional<results::VariantRun> lastRun_;
     CycleChartWindow* chartWindow_ = nullptr;

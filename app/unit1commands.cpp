@@ -31,17 +31,14 @@ void TForm1::РасчитатьClick() {
     showEnding(done);
     RichEdit1->showLatestReport();
     keepChartCurrent();
-    showCalculationStatus(timer.elapsed());
+    showCalculationStatus(done.run, timer.elapsed());
 }
 
-void TForm1::showCalculationStatus(qint64 milliseconds) {
-    const QString took = QStringLiteral(" (%1 мс)").arg(milliseconds);
-    if (!lastRun_) {
-        statusBar()->showMessage(QStringLiteral("Расчет остановлен сообщением или ошибкой") + took);
-        return;
-    }
+// Also a message or an error ends with a run, whose ending names it.
+void TForm1::showCalculationStatus(const results::VariantRun& run, qint64 milliseconds) {
     statusBar()->showMessage(QStringLiteral("Расчет: решение ") +
-                             QString::fromStdString(results::endingText(*lastRun_)) + took);
+                             QString::fromStdString(results::endingText(run)) +
+                             QStringLiteral(" (%1 мс)").arg(milliseconds));
 }
 
 // The box of a message or an error that ended Calculate, and the input it
