@@ -55,42 +55,42 @@ bool ProjectStep::mergeWith(const QUndoCommand* later) {
 
 }  // namespace
 
-InputHistory::InputHistory(form::Form& model, std::function<void()> refresh, QObject* parent)
+InputHistory::InputHistory(ProjectDocument& document, std::function<void()> refresh,
+                           QObject* parent)
     : QObject(parent),
-      model_(model),
-      history_(model),
+      document_(document),
       refresh_(std::move(refresh)),
       stack_(new QUndoStack(this)) {
+    document_.setListener(this);
     connect(stack_, &QUndoStack::cleanChanged, this,
             [this](bool clean) { emit unsavedChangesChanged(!clean); });
 }
 
 void InputHistory::record(const QString& text, int mergeKey) {
-    using Recorded = form::EditHistory::Recorded;
-    const Recorded recorded = history_.record(text.toStdString(), mergeKey);
-    if (recorded == Recorded::Added) {
+    document_.record(text, mergeKey);
+}
+
+void InputHistory::recorded(const QString& text, int mergeKey, ProjectDocument::Recorded how) {
+    if (how == ProjectDocument::Recorded::Added) {
         stack_->push(new ProjectStep(*this, text, mergeKey));
-    } else if (recorded != Recorded::Nothing) {
-        stack_->push(new MergedStep(mergeKey, recorded == Recorded::Dropped));
+    } else {
+        stack_->push(new MergedStep(mergeKey, how == ProjectDocument::Recorded::Dropped));
     }
 }
 
-void InputHistory::restart() {
-    history_.restart();
+void InputHistory::restarted() {
     stack_->clear();
     stack_->setClean();
     emit unsavedChangesChanged(false);
 }
 
-void InputHistory::markSaved() {
-    record(QString());
-    history_.markSaved();
+void InputHistory::saved() {
     stack_->setClean();
 }
 
 bool InputHistory::hasUnsavedChanges() {
     record(QString());
-    return !stack_->isClean();
+    return document_.hasUnsavedChanges();
 }
 
 void InputHistory::undo() {
@@ -104,15 +104,6 @@ void InputHistory::redo() {
 }
 
 void InputHistory::applyStep(bool back) {
-    back ? history_.undo() : history_.redo();
-    refresh_();
-}
-
-void InputHistory::exchange(form::Form& state) {
-    form::Form shown = model_;
-    model_ = state;
-    model_.EditRatioV_H = shown.EditRatioV_H;
-    model_.RadioGroup1 = shown.RadioGroup1;
-    state = std::move(shown);
+    back ? document_.history().undo() : document_.history().redo();
     refresh_();
 }

@@ -16,11 +16,6 @@ RecentMenu::RecentMenu(QMenu* menu, QWidget* window, Dialogs& dialogs,
     rebuild();
 }
 
-void RecentMenu::add(const QString& file) {
-    const QString absolute = QFileInfo(file).absoluteFilePath();
-    settings::setRecentProjects(settings::withRecent(settings::recentProjects(), absolute));
-}
-
 // Entries are numbered 1..8, which are also their keyboard accelerators.
 void RecentMenu::rebuild() {
     menu_->clear();

@@ -16,9 +16,6 @@ public:
     RecentMenu(QMenu* menu, QWidget* window, Dialogs& dialogs,
                std::function<void(const QString&)> open);
 
-    // Puts `file` first (it was just opened or saved).
-    static void add(const QString& file);
-
 private:
     void rebuild();
     void openEntry(const QString& file);

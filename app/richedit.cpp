@@ -4,7 +4,6 @@
 #include <QContextMenuEvent>
 #include <QFontMetricsF>
 #include <QMenu>
-#include <QPrinter>
 #include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QTextBlock>
@@ -17,9 +16,6 @@
 #include <memory>
 #include <utility>
 
-#include "app/dialogs.h"
-#include "app/filedialogs.h"
-#include "app/reportexport.h"
 #include "report/richgrid.h"
 #include "reportdoc/pageddocument.h"
 
@@ -352,8 +348,9 @@ std::vector<report::Entry> RichEdit::entries() const {
     return result;
 }
 
-void RichEdit::setDialogs(Dialogs* dialogs) {
-    dialogs_ = dialogs;
+void RichEdit::setExportCommands(std::function<void()> save, std::function<void()> print) {
+    saveReport_ = std::move(save);
+    printReport_ = std::move(print);
 }
 
 void RichEdit::openReportBlock() {
@@ -465,13 +462,20 @@ QMenu* RichEdit::createReportMenu() {
     closeReportBlock();
     QMenu* menu = createStandardContextMenu();
     menu->addSeparator();
-    QAction* save =
-        menu->addAction(QString::fromUtf8("Сохранить отчет…"), this, &RichEdit::saveReport);
+    QAction* save = menu->addAction(QString::fromUtf8("Сохранить отчет…"), this, [this] {
+        if (saveReport_) {
+            saveReport_();
+        }
+    });
     save->setObjectName(QStringLiteral("saveReportAction"));
-    save->setEnabled(dialogs_ != nullptr);
-    QAction* print = menu->addAction(QString::fromUtf8("Печать…"), this, &RichEdit::printReport);
+    save->setEnabled(static_cast<bool>(saveReport_));
+    QAction* print = menu->addAction(QString::fromUtf8("Печать…"), this, [this] {
+        if (printReport_) {
+            printReport_();
+        }
+    });
     print->setObjectName(QStringLiteral("printReportAction"));
-    print->setEnabled(dialogs_ != nullptr);
+    print->setEnabled(static_cast<bool>(printReport_));
     if (openChart_) {
         addChartAction(menu);
     }
@@ -515,41 +519,6 @@ void RichEdit::insertFromMimeData(const QMimeData* source) {
 void RichEdit::contextMenuEvent(QContextMenuEvent* event) {
     const std::unique_ptr<QMenu> menu(createReportMenu());
     menu->exec(event->globalPos());
-}
-
-void RichEdit::saveReport() {
-    if (dialogs_ == nullptr) {
-        return;
-    }
-    endReport();
-    QString selectedFilter;
-    const QString chosen =
-        dialogs_->saveFileName(this, reportexport::fileFilter(), &selectedFilter,
-                               filedialogs::proposedName(filedialogs::kReportDialog, "rtf"));
-    if (chosen.isEmpty()) {
-        return;
-    }
-    filedialogs::rememberFolderOf(chosen, filedialogs::kReportDialog);
-    const reportexport::Format format = reportexport::formatFor(chosen, selectedFilter);
-    const QString path = reportexport::withSuffix(chosen, format);
-    if (!filedialogs::mayWrite(this, *dialogs_, path)) {
-        return;
-    }
-    const QString failure = reportexport::writeReport(entries(), path, format);
-    if (!failure.isEmpty()) {
-        dialogs_->error(this, failure);
-    }
-}
-
-void RichEdit::printReport() {
-    if (dialogs_ == nullptr) {
-        return;
-    }
-    endReport();
-    QPrinter printer(QPrinter::HighResolution);
-    if (dialogs_->choosePrinter(this, &printer)) {
-        reportexport::printReport(entries(), &printer);
-    }
 }
 
 // ---- Find and zoom ----

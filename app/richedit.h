@@ -8,7 +8,6 @@
 #include "report/memoryreport.h"
 #include "report/report.h"
 
-class Dialogs;
 class QMenu;
 class QTextTable;
 
@@ -38,8 +37,9 @@ public:
     // when a block ends.
     std::vector<report::Entry> entries() const;
 
-    // Dialogs used by the context menu's export and print commands.
-    void setDialogs(Dialogs* dialogs);
+    // "Сохранить отчет…" and "Печать…" of the context menu (see
+    // ReportActions); disabled until set.
+    void setExportCommands(std::function<void()> save, std::function<void()> print);
 
     // Closes the edit block of the report being written, if one is open.
     void endReport();
@@ -82,12 +82,6 @@ public:
     // "Печать…" and, once set, "Диаграмма цикла…". The caller owns it.
     QMenu* createReportMenu();
 
-public slots:
-    // Asks for a file and writes the report as RTF, ODT or PDF.
-    void saveReport();
-    // Asks for a printer and prints the report.
-    void printReport();
-
 protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
     // The user's edits never join a report's edit block, so that the
@@ -114,7 +108,8 @@ private:
     std::vector<double> columnWidths(const report::Table& table,
                                      const QTextCharFormat& format) const;
 
-    Dialogs* dialogs_ = nullptr;
+    std::function<void()> saveReport_;
+    std::function<void()> printReport_;
     std::function<void()> openChart_;
     std::function<QString()> whyNoChart_;
     // Stays at the end of the document; every line is written through it.

@@ -1,6 +1,7 @@
 #include "app/settings.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QSettings>
 #include <QStandardPaths>
 #include <algorithm>
@@ -69,6 +70,10 @@ QStringList recentProjects() {
 
 void setRecentProjects(const QStringList& files) {
     store()->setValue(kRecentKey, files);
+}
+
+void addRecentProject(const QString& file) {
+    setRecentProjects(withRecent(recentProjects(), QFileInfo(file).absoluteFilePath()));
 }
 
 QStringList withRecent(QStringList files, const QString& file) {

@@ -27,6 +27,9 @@ void setLastFolder(const QString& dialog, const QString& folder);
 // Projects last opened or saved, newest first.
 QStringList recentProjects();
 void setRecentProjects(const QStringList& files);
+// Puts `file` (made absolute) first among the recent projects: it was just
+// opened or saved.
+void addRecentProject(const QString& file);
 // `files` with `file` put first, once, and at most 8 entries.
 QStringList withRecent(QStringList files, const QString& file);
 constexpr int kMaxRecent = 8;

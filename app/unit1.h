@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/heatrowwidgets.h"
+#include "app/projectdocument.h"
 #include "app/settings.h"
 #include "calc/records.h"
 #include "form/faultycell.h"
@@ -58,12 +59,13 @@ public:
     static char systemDecimalSeparator();
 
     form::Form& model() { return model_; }
+    ProjectDocument& document() { return document_; }
     calc::CalcState& calcState() { return state_; }
     // Opens a project file as "Открыть" does after its dialog, asking first
     // when edits not saved would be lost.
     void openProject(const QString& fileName);
     // The project file opened or saved last; empty for a new project.
-    const QString& projectFile() const { return projectFile_; }
+    const QString& projectFile() const { return document_.file(); }
     InputHistory& history() { return *history_; }
 
     // "Создать": the start state of a new window with a new history, asking
@@ -153,8 +155,8 @@ private:
 
     // Checks a page; on success shows the page after `page`.
     void nextPageIfValid(const std::optional<std::string>& fault, QWidget* page);
-    // Runs a command; errors end it through the message or error box, and
-    // then it returns false.
+    // Runs an open or a save; its error ends it in the error box, and then it
+    // returns false.
     bool runCommand(const std::function<void()>& command);
     void showEnding(const results::Calculation& done);
 
@@ -171,12 +173,10 @@ private:
     // "Сохранить" with its dialog; false when cancelled or refused.
     bool saveWithDialog();
     bool saveTo(const QString& file);
-    // The project now belongs to `file` (empty for a new project).
-    void setProjectFile(const QString& file);
     void buildFileItems();
     void buildSeparatorMenu();
     void updateSeparatorStatus();
-    void showCalculationStatus(qint64 milliseconds);
+    void showCalculationStatus(const results::VariantRun& run, qint64 milliseconds);
     // An input that reads with the other separator: the error box offers to
     // switch to it and calculate again.
     void reportUnreadable(const char* error);
@@ -198,14 +198,14 @@ private:
     Dialogs* dialogs_;
     char decimalSeparator_;
     settings::SeparatorChoice separatorChoice_;
-    form::Form model_;
+    ProjectDocument document_;
+    // The document's inputs, which the widgets show and edit.
+    form::Form& model_ = document_.form();
     calc::CalcState state_;
-    // The inputs of the last Calculate and how it ended; nothing when a
-    // message or an error ended it, or before the first.
+    // The inputs of the last Calculate (nothing when a message or an error
+    // ended it) and how it ended; nothing before the first.
     std::optional<form::Form> calculatedForm_;
     std::optional<results::VariantRun> lastRun_;
-    // The project file last opened or saved; "Сохранить" proposes it.
-    QString projectFile_;
     CycleChartWindow* chartWindow_ = nullptr;
     StudyWindow* studyWindow_ = nullptr;
     InputHistory* history_ = nullptr;

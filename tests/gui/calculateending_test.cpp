@@ -10,6 +10,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QStatusBar>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -97,6 +98,13 @@ TEST_P(CalculateEndingTest, SameTextInTheBoxOnStandardErrorAndInResultsJson) {
     } else {
         EXPECT_TRUE(calculator.err.isEmpty()) << calculator.err.toStdString();
     }
+    // The status bar names how the run ended, also when a message or an
+    // error ended it.
+    const QString status = window->statusBar()->currentMessage();
+    const QString named = ending == "message" ? "нет: " + text
+                          : ending == "error" ? "нет: ошибка \"" + text + "\""
+                                              : QString();
+    EXPECT_TRUE(status.startsWith("Расчет: решение " + named)) << status.toStdString();
     // A dead end's text is its red lines in the report.
     if (ending == "deadEnd" || ending == "noSolution") {
         std::string red;

@@ -16,7 +16,6 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QSpinBox>
-#include <QTemporaryDir>
 #include <QTextBlock>
 #include <QUrl>
 #include <set>
@@ -40,11 +39,7 @@ public slots:
 
 namespace {
 
-QString example(const char* name) {
-    return QStringLiteral(KALMENO_SOURCE_DIR "/examples/") + name;
-}
-
-class HabitsTest : public WindowTest {
+class HabitsTest : public WindowFolderTest {
 protected:
     RichEdit* pane() const { return find<RichEdit>("RichEdit1"); }
     QMenu* mainMenu() const { return find<QMenu>("N1"); }
@@ -57,18 +52,6 @@ protected:
         ADD_FAILURE() << name;
         return nullptr;
     }
-
-    static void writeFile(const QString& path, const QByteArray& content) {
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(content);
-    }
-    static QByteArray readFile(const QString& path) {
-        QFile file(path);
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
-
-    QTemporaryDir dir;
 };
 
 // ---- After Calculate ----
@@ -116,7 +99,7 @@ TEST_F(HabitsTest, F1HandsTheBuiltGuideToTheDesktop) {
     EXPECT_EQ(recorder.urls[0], recorder.urls[1]);
     const QString guide = recorder.urls[0].toLocalFile();
     EXPECT_TRUE(guide.endsWith("/guide.html")) << guide.toStdString();
-    EXPECT_TRUE(readFile(guide).contains("<img alt=")) << "the page shows the pictures";
+    EXPECT_TRUE(readAll(guide).contains("<img alt=")) << "the page shows the pictures";
     EXPECT_TRUE(QFileInfo::exists(QFileInfo(guide).dir().filePath("images/page1.png")));
     EXPECT_TRUE(dialogs.errors.empty());
 }
@@ -138,7 +121,7 @@ TEST_F(HabitsTest, CycleChartItemOfTheMainMenuFollowsTheLatestCalculation) {
 // ---- File dialogs ----
 
 TEST_F(HabitsTest, OpenOffersProjectsAndSaveProposesTheOpenProject) {
-    const QString project = dir.filePath("plant.ini");
+    const QString project = pathIn("plant.ini");
     QFile::copy(example("demo.ini"), project);
     dialogs.openName = project;
     window->N4Click();
@@ -153,7 +136,7 @@ TEST_F(HabitsTest, OpenOffersProjectsAndSaveProposesTheOpenProject) {
 }
 
 TEST_F(HabitsTest, DialogsStartInTheFolderLastUsed) {
-    const QString other = dir.filePath("other");
+    const QString other = pathIn("other");
     QDir().mkpath(other);
     dialogs.saveName = other + "/first";
     window->N3Click();
@@ -161,41 +144,41 @@ TEST_F(HabitsTest, DialogsStartInTheFolderLastUsed) {
     window->N4Click();
     EXPECT_EQ(dialogs.openStarts.back(), QFileInfo(other).absoluteFilePath());
     // The report's dialog proposes the project's name in its folder.
-    pane()->saveReport();
+    reportActions()->saveReport();
     EXPECT_EQ(dialogs.saveStarts.back(), QFileInfo(other).absoluteFilePath() + "/first.rtf");
 }
 
 // The question comes once the name written is known, suffix included.
 TEST_F(HabitsTest, SavingOverAnExistingProjectAsksFirst) {
-    const QString project = dir.filePath("plant.ini");
-    writeFile(project, "; kept\r\n");
-    dialogs.saveName = dir.filePath("plant");
+    const QString project = pathIn("plant.ini");
+    writeAll(project, "; kept\r\n");
+    dialogs.saveName = pathIn("plant");
     dialogs.replaceAnswer = false;
     window->N3Click();
     ASSERT_EQ(dialogs.replaceAsked.size(), 1u);
     EXPECT_EQ(dialogs.replaceAsked[0], project);
-    EXPECT_EQ(readFile(project), "; kept\r\n");
+    EXPECT_EQ(readAll(project), "; kept\r\n");
     dialogs.replaceAnswer = true;
     window->N3Click();
-    EXPECT_TRUE(readFile(project).startsWith("; kept\r\n")) << "still updated in place";
-    EXPECT_TRUE(readFile(project).contains("[Step1]"));
+    EXPECT_TRUE(readAll(project).startsWith("; kept\r\n")) << "still updated in place";
+    EXPECT_TRUE(readAll(project).contains("[Step1]"));
 }
 
 TEST_F(HabitsTest, SavingANewFileAsksNothing) {
-    dialogs.saveName = dir.filePath("new");
+    dialogs.saveName = pathIn("new");
     window->N3Click();
     EXPECT_TRUE(dialogs.replaceAsked.empty());
-    EXPECT_TRUE(QFileInfo::exists(dir.filePath("new.ini")));
+    EXPECT_TRUE(QFileInfo::exists(pathIn("new.ini")));
 }
 
 TEST_F(HabitsTest, ExportingOverAnExistingReportAsksFirst) {
-    const QString report = dir.filePath("report.rtf");
-    writeFile(report, "old");
-    dialogs.saveName = dir.filePath("report");
+    const QString report = pathIn("report.rtf");
+    writeAll(report, "old");
+    dialogs.saveName = pathIn("report");
     dialogs.replaceAnswer = false;
-    pane()->saveReport();
+    reportActions()->saveReport();
     EXPECT_EQ(dialogs.replaceAsked, (std::vector<QString>{report}));
-    EXPECT_EQ(readFile(report), "old");
+    EXPECT_EQ(readAll(report), "old");
 }
 
 // ---- Drag and drop ----
@@ -243,8 +226,7 @@ TEST_F(DropTest, TheReportPaneTakesNoDropAndTheWindowRefusesText) {
     EXPECT_FALSE(pane()->acceptDrops());
     EXPECT_FALSE(pane()->viewport()->acceptDrops());
     EXPECT_FALSE(drop(window.get(), *textDrag("#table#")));
-    const QString folder = dir.path();
-    EXPECT_FALSE(drop(window.get(), *fileDrag(folder))) << "a folder is no project";
+    EXPECT_FALSE(drop(window.get(), *fileDrag(folder.path()))) << "a folder is no project";
     EXPECT_TRUE(pane()->toPlainText().isEmpty());
     EXPECT_EQ(window->model().SpinEdit3(), 1);
 }

@@ -23,7 +23,6 @@
 #include <QStatusTipEvent>
 #include <QStyle>
 #include <QStyleFactory>
-#include <QTemporaryDir>
 #include <QUndoStack>
 #include <QUrl>
 #include <cmath>
@@ -41,37 +40,18 @@
 
 namespace {
 
-QString example(const char* name) {
-    return QStringLiteral(KALMENO_SOURCE_DIR "/examples/") + name;
-}
-
-QByteArray bytesOf(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-class EverydayTest : public WindowTest {
+class EverydayTest : public WindowFolderTest {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(dir.isValid());
         // Each test starts with nothing kept from another.
         QDir(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + "/kalmeno")
             .removeRecursively();
-        WindowTest::SetUp();
+        WindowFolderTest::SetUp();
     }
     RichEdit* pane() const { return find<RichEdit>("RichEdit1"); }
     QString report() const { return pane()->toPlainText(); }
     QUndoStack* stack() const { return window->history().stack(); }
     QAction* editItem(const char* name) const { return find<QAction>(name); }
-    QString copyOf(const char* name) const {
-        const QString copy = dir.filePath(QString::fromUtf8(name));
-        QFile::remove(copy);
-        QFile::copy(example(name), copy);
-        QFile(copy).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
-        return copy;
-    }
-
-    QTemporaryDir dir;
 };
 
 // ---- Files ----
@@ -80,7 +60,7 @@ TEST_F(EverydayTest, SaveInPlaceWritesWhatTheDialogSaveWritesWithoutAnyDialog) {
     const QString project = copyOf("demo.ini");
     window->openProject(project);
     typeIntoCell(grid("StringGrid1"), 1, 1, "1234");
-    dialogs.saveName = dir.filePath("by-dialog.ini");
+    dialogs.saveName = pathIn("by-dialog.ini");
     window->saveAs();
     ASSERT_EQ(dialogs.saveFilters.size(), 1u);
     typeIntoCell(grid("StringGrid1"), 1, 2, "777");
@@ -90,33 +70,33 @@ TEST_F(EverydayTest, SaveInPlaceWritesWhatTheDialogSaveWritesWithoutAnyDialog) {
     EXPECT_EQ(dialogs.saveFilters.size(), 1u) << "Ctrl+S on a project with a file asks nothing";
     EXPECT_TRUE(dialogs.replaceAsked.empty());
     EXPECT_TRUE(dialogs.errors.empty());
-    dialogs.saveName = dir.filePath("second.ini");
+    dialogs.saveName = pathIn("second.ini");
     window->saveAs();
-    EXPECT_EQ(bytesOf(dir.filePath("by-dialog.ini")), bytesOf(dir.filePath("second.ini")));
+    EXPECT_EQ(readAll(pathIn("by-dialog.ini")), readAll(pathIn("second.ini")));
     EXPECT_FALSE(window->windowTitle().endsWith('*'));
 }
 
 TEST_F(EverydayTest, SaveInPlaceOfAnOpenedProjectChangesTheFileItCameFrom) {
     const QString project = copyOf("demo.ini");
     window->openProject(project);
-    const QByteArray before = bytesOf(project);
+    const QByteArray before = readAll(project);
     typeIntoCell(grid("StringGrid1"), 1, 1, "4321");
     QTest::keyClick(window.get(), Qt::Key_S, Qt::ControlModifier);
     EXPECT_TRUE(dialogs.saveFilters.empty());
-    EXPECT_NE(bytesOf(project), before);
-    EXPECT_TRUE(bytesOf(project).contains("1_1=4321"));
+    EXPECT_NE(readAll(project), before);
+    EXPECT_TRUE(readAll(project).contains("1_1=4321"));
     EXPECT_TRUE(window->statusBar()->currentMessage().contains("demo.ini"));
 }
 
 TEST_F(EverydayTest, SaveAsToANewNameChangesTheTitleAndTheRecentList) {
     window->openProject(copyOf("demo.ini"));
-    dialogs.saveName = dir.filePath("renamed");
+    dialogs.saveName = pathIn("renamed");
     window->saveAs();
     EXPECT_EQ(window->windowTitle(), "Kalmeno — renamed.ini");
     const QStringList recent = settings::recentProjects();
     ASSERT_EQ(recent.size(), 2);
-    EXPECT_EQ(recent[0], QFileInfo(dir.filePath("renamed.ini")).absoluteFilePath());
-    EXPECT_EQ(recent[1], QFileInfo(dir.filePath("demo.ini")).absoluteFilePath());
+    EXPECT_EQ(recent[0], QFileInfo(pathIn("renamed.ini")).absoluteFilePath());
+    EXPECT_EQ(recent[1], QFileInfo(pathIn("demo.ini")).absoluteFilePath());
 }
 
 TEST_F(EverydayTest, CreateAfterEditsAsksAndAfterDiscardHoldsTheStartState) {
@@ -141,7 +121,7 @@ TEST_F(EverydayTest, CreateAfterEditsAsksAndAfterDiscardHoldsTheStartState) {
 }
 
 TEST_F(EverydayTest, ARecentProjectReopensAndAMissingOneLeavesTheList) {
-    const QString gone = dir.filePath("gone.ini");
+    const QString gone = pathIn("gone.ini");
     const QString kept = copyOf("demo.ini");
     settings::setRecentProjects({gone, kept});
     auto* recent = find<QMenu>("recentMenu");
@@ -160,9 +140,9 @@ TEST_F(EverydayTest, ARecentProjectReopensAndAMissingOneLeavesTheList) {
 
 TEST_F(EverydayTest, ExportDialogsProposeTheProjectsName) {
     window->openProject(copyOf("demo.ini"));
-    pane()->saveReport();
+    reportActions()->saveReport();
     ASSERT_EQ(dialogs.saveStarts.size(), 1u);
-    EXPECT_EQ(dialogs.saveStarts[0], QDir(dir.path()).filePath("demo.rtf"));
+    EXPECT_EQ(dialogs.saveStarts[0], QDir(folder.path()).filePath("demo.rtf"));
 }
 
 // ---- Settings ----
@@ -488,7 +468,7 @@ TEST_F(EverydayTest, EveryAcceleratorIsUniqueInItsMenu) {
 
 TEST_F(EverydayTest, ADroppedFileThatIsNoProjectIsRefusedBeforeAnyQuestion) {
     typeIntoCell(grid("StringGrid1"), 1, 1, "99");
-    const QString picture = dir.filePath("photo.png");
+    const QString picture = pathIn("photo.png");
     QFile file(picture);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write("\x89PNG\r\n");

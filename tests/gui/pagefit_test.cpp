@@ -4,7 +4,6 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSizeF>
-#include <QTemporaryDir>
 #include <map>
 #include <ostream>
 #include <string>
@@ -109,7 +108,7 @@ std::ostream& operator<<(std::ostream& out, const FitCase& fit) {
     return out << fit.name;
 }
 
-class ReportPdf : public WindowTest, public ::testing::WithParamInterface<FitCase> {
+class ReportPdf : public WindowFolderTest, public ::testing::WithParamInterface<FitCase> {
 protected:
     QString examplePath() const {
         return QStringLiteral(KALMENO_SOURCE_DIR "/examples/") + GetParam().example;
@@ -123,7 +122,7 @@ protected:
 
     void exportFromWindow(const QString& path) {
         dialogs.saveName = path;
-        find<RichEdit>("RichEdit1")->saveReport();
+        reportActions()->saveReport();
         ASSERT_TRUE(dialogs.errors.empty()) << dialogs.errors.front().toStdString();
     }
 
@@ -137,7 +136,7 @@ protected:
     }
 
     QString makePdf() {
-        const QString path = dir.filePath("report.pdf");
+        const QString path = pathIn("report.pdf");
         if (GetParam().commandLine) {
             exportFromCommandLine(path, "pdf");
         } else {
@@ -145,13 +144,11 @@ protected:
         }
         return path;
     }
-
-    QTemporaryDir dir;
 };
 
 TEST_P(ReportPdf, KeepsEveryColumnAndEveryWordOnItsPage) {
     const std::vector<report::Entry> entries = calculate();
-    const PdfText pdf = readPdf(makePdf(), dir.filePath("words.html"));
+    const PdfText pdf = readPdf(makePdf(), pathIn("words.html"));
     ASSERT_FALSE(pdf.pages.empty());
     const std::map<QString, int> printed = wordCounts(pdf.words);
     for (const auto& [word, count] : lastColumnWords(entries)) {
@@ -181,7 +178,7 @@ INSTANTIATE_TEST_SUITE_P(Examples, ReportPdf, ::testing::Values(
     [](const auto& info) { return std::string(info.param.name); });
 // clang-format on
 
-class ReportExportPaths : public WindowTest {
+class ReportExportPaths : public WindowFolderTest {
 protected:
     QString demo() const { return QStringLiteral(KALMENO_SOURCE_DIR "/examples/demo.ini"); }
 
@@ -199,22 +196,20 @@ protected:
         EXPECT_TRUE(tool.waitForFinished(120000));
         return QString::fromUtf8(tool.readAllStandardOutput());
     }
-
-    QTemporaryDir dir;
 };
 
 TEST_F(ReportExportPaths, CommandLinePdfIsTheWindowsExport) {
     window->openProject(demo());
     window->РасчитатьClick();
-    dialogs.saveName = dir.filePath("window.pdf");
-    find<RichEdit>("RichEdit1")->saveReport();
-    QFile cli(dir.filePath("cli.pdf"));
+    dialogs.saveName = pathIn("window.pdf");
+    reportActions()->saveReport();
+    QFile cli(pathIn("cli.pdf"));
     ASSERT_TRUE(cli.open(QIODevice::WriteOnly));
     cli.write(run({demo(), "--decimal-separator", ",", "--format", "pdf"}));
     cli.close();
-    const QString windowText = plainText(dir.filePath("window.pdf"));
+    const QString windowText = plainText(pathIn("window.pdf"));
     EXPECT_FALSE(windowText.isEmpty());
-    EXPECT_EQ(plainText(dir.filePath("cli.pdf")), windowText);
+    EXPECT_EQ(plainText(pathIn("cli.pdf")), windowText);
 }
 
 TEST_F(ReportExportPaths, CommandLineWritesOdt) {

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "app/dialogs.h"
+#include "app/reportactions.h"
 #include "app/reportexport.h"
 #include "app/richedit.h"
 #include "calc/records.h"
@@ -215,6 +216,18 @@ std::string readFile(const QString& path) {
 
 const report::Table kGrid = {{"", "Продукт 1", "Продукт 2"}, {"Размер партии", "100", " -"}};
 
+// The pane with its save and print commands, put together as the window
+// puts them.
+class ExportingPane : public RichEdit {
+public:
+    void setDialogs(Dialogs* dialogs) { actions_ = new ReportActions(*this, *dialogs); }
+    void saveReport() { actions_->saveReport(); }
+    void printReport() { actions_->printReport(); }
+
+private:
+    ReportActions* actions_ = nullptr;
+};
+
 class ReportExport : public ::testing::Test {
 protected:
     ReportExport() {
@@ -232,7 +245,7 @@ protected:
 
     QTemporaryDir folder;
     ScriptedDialogs dialogs;
-    RichEdit pane;
+    ExportingPane pane;
 };
 
 TEST_F(ReportExport, RtfReadsBackWithTextColoursAndTables) {

@@ -6,7 +6,6 @@
 #include <QGuiApplication>
 #include <QSpinBox>
 #include <QStyleHints>
-#include <QTemporaryDir>
 #include <QTest>
 #include <ostream>
 #include <string>
@@ -287,21 +286,12 @@ TEST_F(HistoryTest, UndoKeepsTheRatioAndTheVariant) {
 
 // ---------------------------------------------------------------- the document
 
-class DocumentTest : public WindowTest {
+class DocumentTest : public WindowFolderTest {
 protected:
-    void SetUp() override {
-        WindowTest::SetUp();
-        ASSERT_TRUE(folder.isValid());
-    }
-    QString pathIn(const char* name) const { return QDir(folder.path()).filePath(name); }
-    QString example(const char* name) const {
-        return QStringLiteral(KALMENO_SOURCE_DIR "/examples/%1").arg(name);
-    }
     void open(const QString& path) {
         dialogs.openName = path;
         window->N4Click();
     }
-    QTemporaryDir folder;
 };
 
 TEST_F(DocumentTest, TitleNamesTheProjectAndMarksUnsavedEdits) {

@@ -9,7 +9,6 @@
 #include <QRegularExpression>
 #include <QSpinBox>
 #include <QStyle>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QWheelEvent>
 
@@ -20,35 +19,15 @@
 
 namespace {
 
-class CommandTest : public WindowTest {
+class CommandTest : public WindowFolderTest {
 protected:
-    void SetUp() override {
-        WindowTest::SetUp();
-        ASSERT_TRUE(folder.isValid());
-    }
-
-    QString pathIn(const char* name) const { return QDir(folder.path()).filePath(name); }
-
-    static QByteArray readAll(const QString& path) {
-        QFile file(path);
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
-
-    static void writeAll(const QString& path, const QByteArray& bytes) {
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
-    }
-
     QString report() const { return find<RichEdit>("RichEdit1")->toPlainText(); }
 
     void openExample(const char* name) {
-        dialogs.openName = QStringLiteral(KALMENO_SOURCE_DIR "/examples/%1").arg(name);
+        dialogs.openName = example(name);
         window->N4Click();
         ASSERT_TRUE(dialogs.errors.empty());
     }
-
-    QTemporaryDir folder;
 };
 
 TEST_F(CommandTest, SaveAppendsIniOnceAndUsesTheIniFilter) {

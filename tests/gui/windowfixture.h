@@ -14,8 +14,10 @@
 #include <vector>
 
 #include "app/dialogs.h"
+#include "app/reportactions.h"
 #include "app/stringgrid.h"
 #include "app/unit1.h"
+#include "tests/gui/testfolder.h"
 
 // Records what the window would show in modal boxes and answers the file
 // dialogs from preset names, so no test ever blocks on a modal window.
@@ -88,6 +90,8 @@ protected:
     void showPage(const char* name) { pages()->setCurrentWidget(find<QWidget>(name)); }
 
     StringGrid* grid(const char* name) const { return find<StringGrid>(name); }
+    // "Сохранить отчет…" and "Печать…" of the report pane.
+    ReportActions* reportActions() const { return find<ReportActions>("reportActions"); }
     static QString cell(const StringGrid* view, int col, int row) {
         return view->model()->index(row, col).data().toString();
     }
@@ -144,4 +148,13 @@ protected:
 
     FakeDialogs dialogs;
     std::unique_ptr<TForm1> window;
+};
+
+// A window test with a fresh folder for the files it writes and reads.
+class WindowFolderTest : public WindowTest, public TestFolder {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(folder.isValid());
+        WindowTest::SetUp();
+    }
 };

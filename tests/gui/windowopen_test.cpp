@@ -10,24 +10,20 @@
 #include <QLineEdit>
 #include <QSpinBox>
 #include <QStringList>
-#include <QTemporaryDir>
 
 #include "project/projectfile.h"
 #include "tests/gui/windowfixture.h"
 
 namespace {
 
-class OpenTest : public WindowTest {
+class OpenTest : public WindowFolderTest {
 protected:
     void SetUp() override {
-        WindowTest::SetUp();
-        ASSERT_TRUE(folder.isValid());
-        dialogs.openName = QStringLiteral(KALMENO_SOURCE_DIR "/examples/demo.ini");
+        WindowFolderTest::SetUp();
+        dialogs.openName = example("demo.ini");
         window->N4Click();
         ASSERT_TRUE(dialogs.errors.empty());
     }
-
-    QString pathIn(const char* name) const { return QDir(folder.path()).filePath(name); }
 
     // Every count, cell, row edit and tick the user sees.
     QStringList shown() const {
@@ -64,8 +60,6 @@ protected:
         EXPECT_TRUE(dialogs.messages.empty());
         EXPECT_EQ(shown(), before);
     }
-
-    QTemporaryDir folder;
 };
 
 TEST_F(OpenTest, AMissingFileIsNamedWithTheReason) {

@@ -1,0 +1,163 @@
+// The main window's side of the project document: the dialogs and the
+// question about unsaved edits around open, save, new and close.
+#include "app/unit1.h"
+
+#include <QCloseEvent>
+#include <QDir>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <exception>
+#include <new>
+
+#include "app/dialogs.h"
+#include "app/filedialogs.h"
+#include "app/inputhistory.h"
+#include "app/russianerrors.h"
+#include "numbers/separatorhint.h"
+#include "results/calculation.h"
+
+namespace {
+
+// The error's own text, and below it what to do when the project was
+// written with the other decimal separator.
+QString withSeparatorHint(const std::exception& error, char decimalSeparator) {
+    QString text = russianerrors::messageOf(error);
+    if (const auto hint = numbers::separatorHint(error.what(), decimalSeparator)) {
+        text += QLatin1Char('\n') + QString::fromStdString(*hint);
+    }
+    return text;
+}
+
+}  // namespace
+
+void TForm1::N3Click() {
+    saveProject();
+}
+
+void TForm1::saveAs() {
+    saveWithDialog();
+}
+
+bool TForm1::saveProject() {
+    return document_.file().isEmpty() ? saveWithDialog() : saveTo(document_.file());
+}
+
+bool TForm1::saveWithDialog() {
+    finishEditing();
+    const QString name = dialogs_->saveFileName(this, QStringLiteral(".ini (*.ini)"), nullptr,
+                                                filedialogs::saveStart(document_.file()));
+    if (name.isEmpty()) {
+        return false;
+    }
+    filedialogs::rememberFolderOf(name);
+    const QString file = ProjectDocument::withIniSuffix(name);
+    return filedialogs::mayWrite(this, *dialogs_, file) && saveTo(file);
+}
+
+bool TForm1::saveTo(const QString& file) {
+    finishEditing();
+    if (!runCommand([this, &file] { document_.saveAs(file); })) {
+        return false;
+    }
+    filedialogs::setCurrentProject(file);
+    updateTitle();
+    statusBar()->showMessage(QStringLiteral("Проект сохранен: ") + QDir::toNativeSeparators(file));
+    return true;
+}
+
+void TForm1::newProject() {
+    if (!mayDiscardEdits()) {
+        return;
+    }
+    document_.create(decimalSeparator_);
+    refreshAll();
+    filedialogs::setCurrentProject(QString());
+    updateTitle();
+    PageControl1->setCurrentWidget(TabSheet1);
+    statusBar()->showMessage(QStringLiteral("Новый проект"));
+}
+
+void TForm1::N4Click() {
+    if (!mayDiscardEdits()) {
+        return;
+    }
+    const QString name =
+        dialogs_->openFileName(this, filedialogs::projectFilter(), filedialogs::lastFolder());
+    if (!name.isEmpty()) {
+        filedialogs::rememberFolderOf(name);
+        loadProjectFile(name);
+    }
+}
+
+void TForm1::openProject(const QString& fileName) {
+    if (mayDiscardEdits()) {
+        loadProjectFile(fileName);
+    }
+}
+
+// A file that cannot be read leaves the project, its name and its history
+// as they were.
+void TForm1::loadProjectFile(const QString& fileName) {
+    finishEditing();
+    const bool opened = runCommand([this, &fileName] { document_.open(fileName); });
+    refreshAll();
+    if (opened) {
+        filedialogs::setCurrentProject(fileName);
+        updateTitle();
+        statusBar()->showMessage(QStringLiteral("Проект открыт: ") +
+                                 QDir::toNativeSeparators(fileName));
+    }
+}
+
+void TForm1::openCandidate(const form::Form& candidate) {
+    if (!mayDiscardEdits()) {
+        return;
+    }
+    document_.adopt(candidate, QStringLiteral("Открыть как проект"));
+    refreshAll();
+    updateTitle();
+    statusBar()->showMessage(QStringLiteral("Вариант подбора аппарата открыт как новый проект"));
+    activateWindow();
+}
+
+void TForm1::closeEvent(QCloseEvent* event) {
+    if (mayDiscardEdits()) {
+        keepWindowPlace();
+        QMainWindow::closeEvent(event);
+    } else {
+        event->ignore();
+    }
+}
+
+bool TForm1::mayDiscardEdits() {
+    finishEditing();
+    if (!history_->hasUnsavedChanges()) {
+        return true;
+    }
+    switch (dialogs_->askSaveChanges(this)) {
+        case UnsavedChoice::Save:
+            return saveProject();
+        case UnsavedChoice::Discard:
+            return true;
+        default:
+            return false;
+    }
+}
+
+void TForm1::updateTitle() {
+    setWindowTitle(document_.title());
+}
+
+// Opening and saving throw only the file's own errors: the inputs are read
+// and checked by Calculate.
+bool TForm1::runCommand(const std::function<void()>& command) {
+    try {
+        command();
+        return true;
+    } catch (const std::bad_alloc&) {
+        dialogs_->error(this, QString::fromUtf8(results::kOutOfMemory));
+    } catch (const std::exception& failure) {
+        dialogs_->error(this, withSeparatorHint(failure, decimalSeparator_));
+    }
+    return false;
+}
