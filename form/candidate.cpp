@@ -1,5 +1,7 @@
 #include "form/candidate.h"
 
+#include "numbers/numbers.h"
+
 namespace form {
 
 void narrowApparatusSeries(Form& form, int column) {
@@ -25,6 +27,25 @@ std::vector<std::string> batchSizeTexts(const Form& form) {
         texts.push_back(form.StringGrid1.Cells(1, row));
     }
     return texts;
+}
+
+std::optional<ApparatusSize> apparatusSizeOf(const Form& form, int column, char decimalSeparator) {
+    const auto volume = numbers::numberIn(form.Apparatus.Cells(column, 0), decimalSeparator);
+    const auto mass = numbers::numberIn(form.Apparatus.Cells(column, 1), decimalSeparator);
+    if (!volume || !mass) {
+        return std::nullopt;
+    }
+    return ApparatusSize{*volume, *mass};
+}
+
+std::vector<std::optional<long double>> numbersIn(const std::vector<std::string>& texts,
+                                                  char decimalSeparator) {
+    std::vector<std::optional<long double>> values;
+    values.reserve(texts.size());
+    for (const std::string& text : texts) {
+        values.push_back(numbers::numberIn(text, decimalSeparator));
+    }
+    return values;
 }
 
 }  // namespace form

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,5 +19,19 @@ void replaceBatchSizes(Form& form, const std::vector<std::string>& batchSizes);
 
 // The batch sizes as typed, one text per product up to the product count.
 std::vector<std::string> batchSizeTexts(const Form& form);
+
+// The volume and mass of the apparatus in column `column` (from 1) of the
+// series.
+struct ApparatusSize {
+    long double V = 0;
+    long double m = 0;
+};
+
+// That apparatus's size, when both its texts read as numbers.
+std::optional<ApparatusSize> apparatusSizeOf(const Form& form, int column, char decimalSeparator);
+
+// Each text as a number, or nothing where it does not read as one.
+std::vector<std::optional<long double>> numbersIn(const std::vector<std::string>& texts,
+                                                  char decimalSeparator);
 
 }  // namespace form

@@ -51,36 +51,16 @@ std::optional<std::vector<std::string>> largestBatchSizes(const form::Form& proj
     }
 }
 
-std::optional<calc::machine> apparatusOf(const form::Form& form, int column, char separator) {
-    try {
-        calc::machine apparatus;
-        apparatus.V = numbers::textToNumber(form.Apparatus.Cells(column, 0), separator);
-        apparatus.m = numbers::textToNumber(form.Apparatus.Cells(column, 1), separator);
-        return apparatus;
-    } catch (const std::exception&) {
-        return std::nullopt;
-    }
-}
-
-std::vector<std::optional<long double>> numbersOf(const std::vector<std::string>& texts,
-                                                  char separator) {
-    std::vector<std::optional<long double>> values;
-    for (const std::string& text : texts) {
-        try {
-            values.emplace_back(numbers::textToNumber(text, separator));
-        } catch (const std::exception&) {
-            values.emplace_back();
-        }
-    }
-    return values;
-}
-
 Candidate candidateOf(const form::Form& form, int column, BatchRule rule, char separator) {
     Candidate candidate;
     candidate.column = column;
-    candidate.apparatus = apparatusOf(form, column, separator);
+    if (const auto size = form::apparatusSizeOf(form, column, separator)) {
+        candidate.apparatus = calc::machine{};
+        candidate.apparatus->V = size->V;
+        candidate.apparatus->m = size->m;
+    }
     candidate.project = candidateProject(form, column, rule, separator);
-    candidate.enteredBatchSizes = numbersOf(candidate.batchSizes(), separator);
+    candidate.enteredBatchSizes = form::numbersIn(candidate.batchSizes(), separator);
     calc::CalcState state;
     DiscardedReport report;
     candidate.run = calculateCommand(candidate.project, state, report, separator).run;

@@ -112,6 +112,21 @@ TEST(CandidateProject, AProductWithoutALargestBatchKeepsItsEnteredSize) {
               (std::vector<std::string>{"2163,4375", entered, "2445,625"}));
 }
 
+// The study reads the series and the typed sizes as numbers where they are
+// numbers; a text that is none leaves that value out instead of stopping.
+TEST(CandidateProject, ReadsTheApparatusAndTheTypedSizesWhereTheyAreNumbers) {
+    form::Form project = exampleForm("plan.ini");
+    project.Apparatus.setCell(2, 1, "x");
+    project.StringGrid1.setCell(1, 2, "12a");
+    const DesignStudy study = results::designStudy(project, {}, ',');
+    ASSERT_GE(study.candidates.size(), 3U);
+    ASSERT_TRUE(study.candidates[0].apparatus.has_value());
+    EXPECT_EQ(study.candidates[0].apparatus->V, 0.63L);
+    EXPECT_EQ(study.candidates[0].apparatus->m, 1100.0L);
+    EXPECT_FALSE(study.candidates[1].apparatus.has_value());
+    EXPECT_EQ(study.candidates[0].enteredBatchSizes[1], std::nullopt);
+}
+
 // ---- the largest batch ----
 
 struct LargestCase {
