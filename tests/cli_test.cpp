@@ -888,6 +888,29 @@ TEST(CliDesignStudy, OverloadedPlanRecommendsOneApparatusAndTheJsonAgreesWithThe
     }
 }
 
+// The row of column `column` in the study's text table.
+std::string studyRow(const std::string& out, int column) {
+    for (const std::string& line : lines(out)) {
+        if (line.rfind(std::to_string(column) + " ", 0) == 0) {
+            return line;
+        }
+    }
+    return "";
+}
+
+// With the largest apparatus sought, the 3,2 m^3 candidate stops in its
+// second iteration; the line of dashes that opens it is no reason.
+TEST(CliDesignStudy, AStoppedCandidateGivesTheRedLineThatStoppedIt) {
+    const CalcRun run = runCalc({example("plan-overloaded.ini"), "--decimal-separator", ",",
+                                 "--variant", "max", "--design-study"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::string row = studyRow(run.out, 5);
+    EXPECT_THAT(row,
+                HasSubstr("остановлен: \"Для продукта 1 аппарат подходящего размера не найден\""))
+        << run.out;
+    EXPECT_THAT(run.out, Not(HasSubstr("Расчет #")));
+}
+
 TEST(CliDesignStudy, WritesEveryCandidateProjectThatWasCalculated) {
     const TempFolder candidates("kalmeno-candidates");
     const std::string& folder = candidates.path();
