@@ -37,6 +37,7 @@ const char* const kUsage =
     "                            numbers with the decimal separator in use\n"
     "  --max-parallel M          at most M apparatus in parallel (default 4)\n"
     "  --write-candidates DIR    also write each design as DIR/apparatus-K.ini\n"
+    "                            (DIR and its missing parents are made)\n"
     "  --help                    show this help\n"
     "  --version                 show the version\n"
     "\n"
@@ -156,6 +157,13 @@ std::string batchesFrom(const std::string& value) {
     return value;
 }
 
+std::string candidatesFolderFrom(const std::string& value) {
+    if (value.empty()) {
+        throw UsageError{"--write-candidates needs a folder"};
+    }
+    return value;
+}
+
 // The options of the design study; false for any other name.
 bool applyStudyOption(Options& options, std::string_view name, const std::string& value) {
     if (name == "--batches") {
@@ -167,7 +175,7 @@ bool applyStudyOption(Options& options, std::string_view name, const std::string
     } else if (name == "--max-parallel") {
         options.maxParallel = maxParallelFrom(value);
     } else if (name == "--write-candidates") {
-        options.candidatesFolder = value;
+        options.candidatesFolder = candidatesFolderFrom(value);
     } else {
         return false;
     }

@@ -925,6 +925,28 @@ TEST(CliDesignStudy, WritesEveryCandidateProjectThatWasCalculated) {
     EXPECT_TRUE(std::filesystem::exists(folder + "/apparatus-8.ini"));
 }
 
+TEST(CliDesignStudy, MakesTheCandidatesFolderWithItsMissingParents) {
+    const TempFolder candidates("kalmeno-candidates");
+    const std::string folder = candidates.path() + "/new/nested";
+    const CalcRun run = runCalc({example("plan.ini"), "--decimal-separator", ",", "--design-study",
+                                 "--write-candidates", folder});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_TRUE(std::filesystem::exists(folder + "/apparatus-3.ini"));
+}
+
+// A file where a parent folder should be: nothing is written, the study is
+// not printed, and the folder is named.
+TEST(CliDesignStudy, SaysWhenTheCandidatesFolderCannotBeMade) {
+    const TempFolder candidates("kalmeno-candidates");
+    const std::string file = candidates.path() + "/plain";
+    std::ofstream(file) << "x";
+    const CalcRun run = runCalc({example("plan.ini"), "--decimal-separator", ",", "--design-study",
+                                 "--write-candidates", file + "/inside"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_THAT(run.out, IsEmpty());
+    EXPECT_THAT(run.err, HasSubstr("cannot create the folder '" + file + "/inside'"));
+}
+
 struct StudyUsageCase {
     std::vector<std::string> args;
     const char* error;
@@ -953,7 +975,8 @@ INSTANTIATE_TEST_SUITE_P(Cli, CliDesignStudyUsage, ::testing::Values(
     StudyUsageCase{{"--design-study", "--max-parallel", "0"},         "--max-parallel must be a whole number from 1"},
     StudyUsageCase{{"--design-study", "--cost-a", "1.5"},             "--cost-a: '1.5' is not a valid floating point value"},
     StudyUsageCase{{"--design-study", "--cost-b", "0,6"},             "--cost-b needs a cost law"},
-    StudyUsageCase{{"--design-study", "--format", "summary"},         "--design-study goes with --format text or study-json only"}),
+    StudyUsageCase{{"--design-study", "--format", "summary"},         "--design-study goes with --format text or study-json only"},
+    StudyUsageCase{{"--design-study", "--write-candidates", ""},      "--write-candidates needs a folder"}),
     [](const auto& info) { return rowprint::testName(joined(info.param.args)); });
 // clang-format on
 
