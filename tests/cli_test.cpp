@@ -816,6 +816,27 @@ TEST(CliResultsJsonEnding, BothVariantsStoppedByAMessageSayWhy) {
     EXPECT_THAT(run.err, HasSubstr("kalmeno-calc: План производства: поле"));
 }
 
+// Half of 7920 h is 3960 h; product 1's two changeovers of 2000 h each pass
+// it alone, so no count of apparatus makes the plan: the variant says why.
+TEST(CliResultsJsonEnding, ChangeoversAlonePastTheLoadLimitLeaveNoApparatusCount) {
+    const std::string path =
+        editedExample("plan.ini", "Fund=7920", "Fund=7920\r\nMaxLoad=50\r\n3_1=2000\r\n4_1=2");
+    const CalcRun json = runCalc({path, "--decimal-separator", ",", "--format", "results-json"});
+    EXPECT_EQ(json.status, 0) << json.err;
+    EXPECT_THAT(json.out,
+                HasSubstr("\"solved\": true, \"ending\": \"solved\", \"text\": \"Переналадки "
+                          "одни превышают предел загрузки аппарата: параллельные аппараты не "
+                          "помогают\""));
+    EXPECT_THAT(json.out, HasSubstr("\"fits\": false, \"parallelApparatus\": null"));
+    const CalcRun text = runCalc({path, "--decimal-separator", ",", "--format", "summary"});
+    EXPECT_THAT(text.out, HasSubstr("переналадки одни занимают 4012,0 ч/год, больше предела "
+                                    "загрузки аппарата 3960,0 ч/год"));
+    const CalcRun study =
+        runCalc({path, "--decimal-separator", ",", "--design-study", "--format", "study-json"});
+    EXPECT_THAT(study.out, HasSubstr("\"parallelApparatus\": null"));
+    EXPECT_THAT(study.out, Not(HasSubstr("\"recommended\": true")));
+}
+
 TEST(CliResultsJsonEnding, ASolvedVariantHasNoText) {
     const CalcRun run =
         runCalc({example("demo.ini"), "--decimal-separator", ",", "--format", "results-json"});
