@@ -37,6 +37,7 @@ const char* const kUsage =
     "                            numbers with the decimal separator in use\n"
     "  --max-parallel M          at most M apparatus in parallel (default 4)\n"
     "  --write-candidates DIR    also write each design as DIR/apparatus-K.ini\n"
+    "                            (DIR and its missing parents are made)\n"
     "  --help                    show this help\n"
     "  --version                 show the version\n"
     "\n"
@@ -49,6 +50,11 @@ const char* const kUsage =
     "time in hours per year, and 1_N, product N's annual output in tonnes) gets\n"
     "batches per year n = ceil(1000 Q / B), hours n T per product, the plant load\n"
     "and whether the plan fits, at the end of the report and after the summary.\n"
+    "MaxLoad (a percentage above 0, at most 100; 100 when not given) is the share\n"
+    "of the fund one apparatus may work. N apparatus in parallel share the\n"
+    "batches but each has every changeover: N is the fewest for which\n"
+    "sum n (T + aux) / N + sum k c stays within MaxLoad % of the fund; the plan\n"
+    "fits when N is 1, its reserve is that limit minus the hours of one apparatus.\n"
     "\n"
     "--format results-json writes one JSON document, numbers at full precision\n"
     "with a decimal point whatever the locale:\n"
@@ -64,14 +70,17 @@ const char* const kUsage =
     "    \"plan\": {\"fund\", \"hours\", \"load\", \"reserve\", \"fits\",\n"
     "             \"parallelApparatus\"} or null\n"
     "    [, \"planRefusal\": {\"text\": TEXT, \"input\": {\"field\": \"fund\"|\"output\"|\n"
-    "                     \"auxiliary\"|\"changeover\"|\"campaigns\"|\"steamHeat\"|\n"
-    "                     \"waterRise\", \"product\": N or null} or null}]}]}\n"
+    "                     \"maxLoad\"|\"auxiliary\"|\"changeover\"|\"campaigns\"|\n"
+    "                     \"steamHeat\"|\"waterRise\", \"product\": N or null}\n"
+    "                     or null}]}]}\n"
     "One variant, or two with --variant both (min first). share and load are\n"
-    "fractions of the fund; parallelApparatus is ceil(hours / fund), at least 1.\n"
+    "fractions of the fund; parallelApparatus is N above, or null when the\n"
+    "changeovers alone pass the limit (then \"fits\" is false and \"text\" says so).\n"
     "A product left out of the plan, and every product and variant of a project\n"
     "without a plan, has \"plan\": null; a variant without a solution has\n"
     "\"solved\": false and no products. \"text\" is the message or error that\n"
-    "ended the calculation, or the red lines that stopped it (null when solved).\n"
+    "ended the calculation, or the red lines that stopped it (null when solved,\n"
+    "unless no count of apparatus makes the plan).\n"
     "\"planRefusal\" comes only with a plan that is set but was refused: its text\n"
     "and the input at fault (\"product\" from 1, null for the inputs of the whole\n"
     "plan), or \"input\": null when the plan's numbers are too large to compute.\n"
@@ -81,7 +90,7 @@ const char* const kUsage =
     "columns K's V and m) and, with --batches largest, each batch size set to\n"
     "(upper - 0.00001) V / index rounded down to 5 decimals (index: the step\n"
     "material index). Each is calculated as the report's Calculate would; with\n"
-    "the year's plan it gets N = ceil(hours / fund) apparatus in parallel and the\n"
+    "the year's plan it gets the plan's N apparatus in parallel and the\n"
     "cost N a V^b. Recommended: among the solved candidates with N <= M, the\n"
     "cheapest; without a cost law the fewest apparatus, then the smallest V;\n"
     "ties go to the earlier column. Without a plan nothing is recommended.\n"
@@ -156,6 +165,13 @@ std::string batchesFrom(const std::string& value) {
     return value;
 }
 
+std::string candidatesFolderFrom(const std::string& value) {
+    if (value.empty()) {
+        throw UsageError{"--write-candidates needs a folder"};
+    }
+    return value;
+}
+
 // The options of the design study; false for any other name.
 bool applyStudyOption(Options& options, std::string_view name, const std::string& value) {
     if (name == "--batches") {
@@ -167,7 +183,7 @@ bool applyStudyOption(Options& options, std::string_view name, const std::string
     } else if (name == "--max-parallel") {
         options.maxParallel = maxParallelFrom(value);
     } else if (name == "--write-candidates") {
-        options.candidatesFolder = value;
+        options.candidatesFolder = candidatesFolderFrom(value);
     } else {
         return false;
     }

@@ -4,6 +4,7 @@
 #include <exception>
 #include <filesystem>
 #include <string>
+#include <system_error>
 
 #include "numbers/numbers.h"
 #include "project/projectfile.h"
@@ -49,8 +50,16 @@ results::StudySettings settingsFor(const Options& options, results::StudySetting
 }
 
 // DIR/apparatus-K.ini, each written afresh so that it is the very project
-// that was calculated.
+// that was calculated; the folder and its missing parents are made first, as
+// output folders are.
 bool writeCandidates(const std::string& folder, const results::DesignStudy& study) {
+    std::error_code made;
+    std::filesystem::create_directories(folder, made);
+    if (made) {
+        std::fprintf(stderr, "kalmeno-calc: cannot create the folder '%s': %s\n", folder.c_str(),
+                     made.message().c_str());
+        return false;
+    }
     for (const results::Candidate& c : study.candidates) {
         const std::string path =
             (std::filesystem::path(folder) / ("apparatus-" + std::to_string(c.column) + ".ini"))

@@ -30,6 +30,8 @@ const char* whatIsNeeded(PlanLimit limit) {
             return "нужно число больше нуля";
         case PlanLimit::WholeFromOne:
             return "нужно целое число не меньше 1";
+        case PlanLimit::PercentAboveZero:
+            return "нужно число больше нуля и не больше 100";
         case PlanLimit::AtLeastZero:
             break;
     }
@@ -42,6 +44,8 @@ bool acceptable(PlanLimit limit, long double value) {
             return value > 0;
         case PlanLimit::WholeFromOne:
             return value >= 1 && std::isfinite(value) && value == std::floor(value);
+        case PlanLimit::PercentAboveZero:
+            return value > 0 && value <= 100;
         case PlanLimit::AtLeastZero:
             break;
     }

@@ -14,8 +14,8 @@ namespace form {
 class Form;
 
 // The year's production plan as typed: the effective working-time fund,
-// each product's annual output, the time a plant spends besides the batch
-// cycle (per batch and per campaign), and the two figures that turn heat
+// the share of it one apparatus may be loaded to, each product's annual output, the time a plant
+// spends besides the batch cycle (per batch and per campaign), and the two figures that turn heat
 // into steam and cooling water. Per-product texts are kept for every product
 // the count allows, so that rows hidden by a smaller count come back with
 // their values. No fund means no plan; an empty text is the default.
@@ -24,6 +24,7 @@ struct Plan {
     using Column = std::array<std::string, kProducts>;  // index = product - 1
 
     std::string fund;       // h per year
+    std::string maxLoad;    // % of the fund
     Column outputs;         // t per year
     Column auxiliary;       // h per batch: emptying, cleaning, sampling
     Column changeover;      // h before each campaign
@@ -41,6 +42,7 @@ struct Plan {
     bool operator==(const Plan&) const = default;
 };
 
+inline constexpr long double kDefaultMaxLoad = 100;     // % of the fund
 inline constexpr long double kDefaultSteamHeat = 2100;  // kJ/kg
 inline constexpr long double kDefaultWaterRise = 10;    // K
 
@@ -49,6 +51,7 @@ inline constexpr long double kDefaultWaterRise = 10;    // K
 // input's default (see kPlanInputs).
 struct PlanInputs {
     long double fund = 0;                             // h per year, above zero
+    long double maxLoad = kDefaultMaxLoad;            // % of the fund, above 0, at most 100
     std::vector<std::optional<long double>> outputs;  // t per year; nothing: left out
     std::vector<long double> auxiliary;               // h per batch
     std::vector<long double> changeover;              // h per campaign
@@ -63,10 +66,19 @@ struct PlanInputs {
 
 // The inputs of the plan, for the message that rejects one and for the
 // window to show which it was.
-enum class PlanField { Fund, Output, Auxiliary, Changeover, Campaigns, SteamHeat, WaterRise };
+enum class PlanField {
+    Fund,
+    MaxLoad,
+    Output,
+    Auxiliary,
+    Changeover,
+    Campaigns,
+    SteamHeat,
+    WaterRise
+};
 
 // What an input of the plan accepts.
-enum class PlanLimit { AboveZero, AtLeastZero, WholeFromOne };
+enum class PlanLimit { AboveZero, AtLeastZero, WholeFromOne, PercentAboveZero };
 
 // When a project file stores an input: with every plan that has any text,
 // or only when the input is set, so that a plan without the inputs added
@@ -112,6 +124,9 @@ inline constexpr PlanInput kPlanInputs[] = {
     {PlanField::Fund, "Fund", "Эффективный фонд рабочего времени", "ч/год",
      PlanLimit::AboveZero, PlanStored::WithPlan, std::nullopt, "",
      &Plan::fund, nullptr, &PlanInputs::fund},
+    {PlanField::MaxLoad, "MaxLoad", "Наибольшая загрузка аппарата", "%",
+     PlanLimit::PercentAboveZero, PlanStored::WhenSet, kDefaultMaxLoad, "наибольшая загрузка",
+     &Plan::maxLoad, nullptr, &PlanInputs::maxLoad},
     {PlanField::Output, "1", "Годовой выпуск", "т/год",
      PlanLimit::AtLeastZero, PlanStored::WithPlan, std::nullopt, "",
      nullptr, &Plan::outputs, nullptr, nullptr, &PlanInputs::outputs},

@@ -14,6 +14,12 @@ namespace results {
 
 namespace {
 
+// The red line of dashes that opens each iteration from the second on; it
+// marks a new attempt, it is no reason for anything.
+bool isSeparatorLine(std::string_view text) {
+    return text.starts_with("---");
+}
+
 // Passes every entry on and keeps the last group of red lines: the one that
 // stopped a dead end, or "Решение было не найдено".
 class RedLineKeeper : public report::Report {
@@ -22,7 +28,7 @@ public:
 
     void AddColoredLine(std::string_view text, report::Color color) override {
         inner_.AddColoredLine(text, color);
-        if (color != report::clRed) {
+        if (color != report::clRed || isSeparatorLine(text)) {
             inGroup_ = false;
             return;
         }

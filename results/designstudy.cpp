@@ -68,7 +68,8 @@ Candidate candidateOf(const form::Form& form, int column, BatchRule rule, char s
 }
 
 std::optional<long double> costOf(const Candidate& c, const StudySettings& settings) {
-    if (!settings.cost || c.run.computedPlan() == nullptr || !c.apparatus) {
+    if (!settings.cost || c.run.computedPlan() == nullptr || !c.apparatus ||
+        c.parallelApparatus() < 1) {
         return std::nullopt;
     }
     return c.parallelApparatus() * settings.cost->a * std::pow(c.apparatus->V, settings.cost->b);
@@ -89,7 +90,7 @@ bool better(const Candidate& c, const Candidate& best) {
 
 long double Candidate::parallelApparatus() const {
     const PlanResults* plan = run.computedPlan();
-    return plan != nullptr ? plan->parallelApparatus : 0;
+    return plan != nullptr ? plan->parallelApparatus.value_or(0) : 0;
 }
 
 std::vector<std::string> Candidate::batchSizes() const {
@@ -126,7 +127,9 @@ void rankCandidates(DesignStudy& study) {
     for (Candidate& c : study.candidates) {
         c.recommended = false;
         c.cost = costOf(c, study.settings);
+        // No count at all (the changeovers alone pass the load limit) is no design.
         c.meetsPlan = c.run.results && c.run.computedPlan() != nullptr &&
+                      c.parallelApparatus() >= 1 &&
                       c.parallelApparatus() <= study.settings.maxParallel;
         if (c.meetsPlan && (best == nullptr || better(c, *best))) {
             best = &c;

@@ -34,7 +34,8 @@ struct Candidate {
     bool meetsPlan = false;           // solved, with a plan, N at most the maximum
     bool recommended = false;
 
-    // The apparatus working in parallel that the plan needs; 0 without a plan.
+    // The apparatus working in parallel that the plan needs; 0 without a plan
+    // or when no count makes it.
     long double parallelApparatus() const;
     // The batch sizes the candidate project holds, as typed.
     std::vector<std::string> batchSizes() const;

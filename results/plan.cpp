@@ -94,12 +94,39 @@ bool computable(const PlanResults& plan) {
     }
     const UtilityTotals& u = plan.utilities;
     return finite(plan.hours) && finite(plan.load) && finite(plan.reserve) &&
-           finite(plan.parallelApparatus) && plan.parallelApparatus < kCountingLimit &&
-           finite(u.heatingGJ) && finite(u.steamTonnes) && finite(u.coolingGJ) &&
-           finite(u.waterTonnes) &&
+           finite(plan.parallelApparatus.value_or(1)) &&
+           plan.parallelApparatus.value_or(1) < kCountingLimit && finite(u.heatingGJ) &&
+           finite(u.steamTonnes) && finite(u.coolingGJ) && finite(u.waterTonnes) &&
            std::all_of(plan.products.begin(), plan.products.end(), [](const ProductPlan& p) {
                return allFinite(p) && p.batches < kCountingLimit;
            });
+}
+
+// One apparatus fits when the hours stay within the limit; else the fewest
+// N with the batches' hours / N + the changeovers within it, none when the
+// changeovers leave nothing of the limit.
+std::optional<long double> parallelCount(const PlanResults& plan) {
+    const long double limit = plan.limitHours();
+    if (atFiveDecimals(plan.hours) <= atFiveDecimals(limit)) {
+        return 1;
+    }
+    const long double left = limit - plan.changeoverHours;
+    if (atFiveDecimals(left) <= 0) {
+        return std::nullopt;
+    }
+    return wholeUnitsHolding(plan.hours - plan.changeoverHours, left, 2);
+}
+
+// "резерв 3620,5 ч/год", or "резерв до предела загрузки 90 %: 3620,5 ч/год"
+// with a limit; `unit` "ч/год" or "ч".
+std::string reserveText(const PlanResults& plan, const std::string& unit, char sep) {
+    const std::string hours = hoursText(std::fabs(plan.reserve), sep) + " " + unit;
+    if (!plan.hasLoadLimit()) {
+        return (plan.fits ? "резерв " : "не хватает ") + hours;
+    }
+    const std::string limit = numberToText(plan.maxLoad, sep) + " %";
+    return plan.fits ? "резерв до предела загрузки " + limit + ": " + hours
+                     : "до предела загрузки " + limit + " не хватает " + hours;
 }
 
 std::string dash() {
@@ -199,6 +226,11 @@ const ProductPlan* PlanResults::product(int number) const {
     return nullptr;
 }
 
+long double PlanResults::limitHours() const {
+    // The default is the whole fund exactly: 100 / 100 is 1.
+    return fund * (maxLoad / 100);
+}
+
 bool PlanResults::hasUtilities() const {
     return std::any_of(products.begin(), products.end(),
                        [](const ProductPlan& p) { return p.heating || p.cooling; });
@@ -208,6 +240,7 @@ PlanResults planResults(const form::PlanInputs& inputs, const CycleResults& resu
     numbers::FloatFaults::clear();
     PlanResults plan;
     plan.fund = inputs.fund;
+    plan.maxLoad = inputs.maxLoad;
     plan.steamHeat = inputs.steamHeat;
     plan.waterRise = inputs.waterRise;
     for (const ProductCycle& cycle : results.products) {
@@ -218,16 +251,17 @@ PlanResults planResults(const form::PlanInputs& inputs, const CycleResults& resu
         ProductPlan p = productPlan(inputs, cycle, index);
         p.share = p.hours / plan.fund;
         plan.hours += p.hours;
+        plan.changeoverHours += p.changeoverYearHours();
         addUtilities(plan.utilities, p);
         plan.products.push_back(p);
     }
     plan.load = plan.hours / plan.fund;
-    plan.parallelApparatus = wholeUnitsHolding(plan.hours, plan.fund, 1);
+    plan.parallelApparatus = parallelCount(plan);
     plan.fits = plan.parallelApparatus == 1;
-    // Hours that equal the fund at five decimals leave nothing over, not a
+    // Hours that equal the limit at five decimals leave nothing over, not a
     // rounding error of either sign.
-    plan.reserve =
-        atFiveDecimals(plan.hours) == atFiveDecimals(plan.fund) ? 0 : plan.fund - plan.hours;
+    const long double limit = plan.limitHours();
+    plan.reserve = atFiveDecimals(plan.hours) == atFiveDecimals(limit) ? 0 : limit - plan.hours;
     if (!computable(plan)) {
         throw PlanRefused(kPlanTooLarge);
     }
@@ -321,21 +355,28 @@ std::string loadText(const PlanResults& plan, char sep) {
 }
 
 std::string verdictText(const PlanResults& plan, char sep) {
+    const std::string load =
+        "загрузка " + loadText(plan, sep) + ", " + reserveText(plan, "ч/год", sep);
     if (plan.fits) {
-        return "План выполним: загрузка " + loadText(plan, sep) + ", резерв " +
-               hoursText(plan.reserve, sep) + " ч/год";
+        return "План выполним: " + load;
     }
-    return "План не выполним: загрузка " + loadText(plan, sep) + ", не хватает " +
-           hoursText(-plan.reserve, sep) + " ч/год; нужно аппаратов, работающих параллельно: " +
-           numberToText(plan.parallelApparatus, sep);
+    if (!plan.parallelApparatus) {
+        return "План не выполним: " + load + "; переналадки одни занимают " +
+               hoursText(plan.changeoverHours, sep) + " ч/год, больше предела загрузки аппарата " +
+               hoursText(plan.limitHours(), sep) + " ч/год: параллельные аппараты не помогают";
+    }
+    return "План не выполним: " + load + "; нужно аппаратов, работающих параллельно: " +
+           numberToText(*plan.parallelApparatus, sep);
 }
 
 std::string shortVerdictText(const PlanResults& plan, char sep) {
+    const std::string reserve = reserveText(plan, "ч", sep);
     if (plan.fits) {
-        return "выполним, резерв " + hoursText(plan.reserve, sep) + " ч";
+        return "выполним, " + reserve;
     }
-    return "не выполним, не хватает " + hoursText(-plan.reserve, sep) +
-           " ч; аппаратов: " + numberToText(plan.parallelApparatus, sep);
+    return "не выполним, " + reserve + "; аппаратов: " +
+           (plan.parallelApparatus ? numberToText(*plan.parallelApparatus, sep)
+                                   : std::string("нет, переналадки превышают предел загрузки"));
 }
 
 std::string busiestText(const PlanResults& plan, char sep) {

@@ -52,17 +52,26 @@ struct UtilityTotals {
 
 // The year's plan on the results of a calculation that found a solution.
 struct PlanResults {
-    long double fund = 0;               // h per year
-    std::vector<ProductPlan> products;  // those with an output, in product order
-    long double hours = 0;              // all products together
-    long double load = 0;               // hours / fund
-    long double reserve = 0;            // fund - hours; negative when it does not fit
+    long double fund = 0;                         // h per year
+    std::vector<ProductPlan> products;            // those with an output, in product order
+    long double maxLoad = form::kDefaultMaxLoad;  // % of the fund one apparatus may take
+    long double hours = 0;                        // all products together
+    long double changeoverHours = 0;              // all products' changeovers together
+    long double load = 0;                         // hours / fund
+    long double reserve = 0;  // the load limit - hours; negative when it does not fit
     bool fits = true;
-    long double parallelApparatus = 1;  // apparatus whose funds together hold the hours
+    // The fewest apparatus working in parallel, out of phase, for which one
+    // apparatus's hours stay within the load limit; each has every changeover.
+    // Nothing when the changeovers alone pass the limit.
+    std::optional<long double> parallelApparatus = 1;
     long double steamHeat = form::kDefaultSteamHeat;  // kJ/kg
     long double waterRise = form::kDefaultWaterRise;  // K
     UtilityTotals utilities;
 
+    // The hours one apparatus may work: maxLoad % of the fund.
+    long double limitHours() const;
+    // Whether a limit below the whole fund is typed.
+    bool hasLoadLimit() const { return maxLoad < form::kDefaultMaxLoad; }
     // The product taking the most hours (the first of equal ones); nothing
     // when no product is in the plan or none takes any time.
     const ProductPlan* busiest() const;
@@ -83,7 +92,9 @@ inline constexpr char kPlanTooLarge[] =
     "План производства не рассчитан: числа плана выходят за пределы, доступные расчету";
 
 // n whole batches per year, the fewest whose mass holds 1000 Q; t = n (T +
-// aux) + k c per product; their sum against the fund. Whether an amount
+// aux) + k c per product; their sum against the load limit. N apparatus
+// share the batches but each has every changeover: one works
+// sum n (T + aux) / N + sum k c hours. Whether an amount
 // holds another is decided at five decimals, each side times 100000 and
 // rounded, as the calculation compares fill factors and volumes: batches,
 // whether the plan fits and the apparatus working in parallel alike.
@@ -137,7 +148,8 @@ std::string fundLine(const PlanResults& plan, char decimalSeparator);
 // Product, Q, B, n, T, t and the share of the fund, and a total row.
 TextTable planTable(const PlanResults& plan, char decimalSeparator);
 // "План выполним: загрузка 54,3 %, резерв 3620,5 ч/год", or why it does not
-// fit and how many apparatus working in parallel it would take.
+// fit and how many apparatus working in parallel it would take; with a load
+// limit the reserve is named as the one to the limit.
 std::string verdictText(const PlanResults& plan, char decimalSeparator);
 // "выполним, резерв 3620,5 ч" or "не выполним, не хватает 1200 ч;
 // аппаратов: 2", for the comparison of the variants.
@@ -147,6 +159,10 @@ std::string shortVerdictText(const PlanResults& plan, char decimalSeparator);
 std::string busiestText(const PlanResults& plan, char decimalSeparator);
 // The load as a percentage: "54,3 %".
 std::string loadText(const PlanResults& plan, char decimalSeparator);
+// Why no count of apparatus working in parallel makes a plan, for the
+// variant's text.
+inline constexpr char kChangeoversPassTheLimit[] =
+    "Переналадки одни превышают предел загрузки аппарата: параллельные аппараты не помогают";
 // For a calculation without a solution.
 inline constexpr char kNoPlanResults[] = "План производства не рассчитан: расчет не нашел решения";
 

@@ -148,21 +148,24 @@ private:
         end_ = x;
     }
 
+    // The reserve and the overflow reach to the load limit, the whole fund
+    // when none is typed.
     void writeRest() {
-        const double fundEnd = kLeft + static_cast<double>(plan_.fund) * scale_;
+        const double limitEnd = kLeft + static_cast<double>(plan_.limitHours()) * scale_;
         if (plan_.fits) {
-            rect("reserve", end_, kBarTop, fundEnd - end_, kBarHeight, colors_.background,
+            rect("reserve", end_, kBarTop, limitEnd - end_, kBarHeight, colors_.background,
                  " stroke=\"" + colors_.text + "\" stroke-dasharray=\"4,2\"");
-            if (fundEnd - end_ >= 120) {
-                text((end_ + fundEnd) / 2, kBarTop + kBarHeight / 2 + 4,
+            if (limitEnd - end_ >= 120) {
+                text((end_ + limitEnd) / 2, kBarTop + kBarHeight / 2 + 4,
                      "резерв " + hours(plan_.reserve) + " ч", " text-anchor=\"middle\"");
             }
             return;
         }
-        rect("overflow", fundEnd, kBarTop - 6, end_ - fundEnd, kBarHeight + 12, colors_.alarm,
+        rect("overflow", limitEnd, kBarTop - 6, end_ - limitEnd, kBarHeight + 12, colors_.alarm,
              " fill-opacity=\"0.25\" stroke=\"" + colors_.alarm + "\" stroke-width=\"2\"");
-        text(std::max(fundEnd, end_ - 260), kBarTop + kBarHeight + 24,
-             "сверх фонда " + hours(-plan_.reserve) + " ч", "", colors_.alarm);
+        const std::string over = plan_.hasLoadLimit() ? "сверх предела загрузки " : "сверх фонда ";
+        text(std::max(limitEnd, end_ - 260), kBarTop + kBarHeight + 24,
+             over + hours(-plan_.reserve) + " ч", "", colors_.alarm);
     }
 
     void writeFundMark() {

@@ -84,19 +84,22 @@ std::string planJson(const PlanResults* plan) {
     if (plan == nullptr) {
         return "null";
     }
-    return object({{"fund", number(plan->fund)},
-                   {"hours", number(plan->hours)},
-                   {"load", number(plan->load)},
-                   {"reserve", number(plan->reserve)},
-                   {"fits", boolean(plan->fits)},
-                   {"parallelApparatus", number(plan->parallelApparatus)},
-                   {"utilities", totalsJson(plan->utilities)}});
+    return object(
+        {{"fund", number(plan->fund)},
+         {"hours", number(plan->hours)},
+         {"load", number(plan->load)},
+         {"reserve", number(plan->reserve)},
+         {"fits", boolean(plan->fits)},
+         {"parallelApparatus", plan->parallelApparatus ? number(*plan->parallelApparatus) : "null"},
+         {"utilities", totalsJson(plan->utilities)}});
 }
 
 const char* fieldName(form::PlanField field) {
     switch (field) {
         case form::PlanField::Fund:
             return "fund";
+        case form::PlanField::MaxLoad:
+            return "maxLoad";
         case form::PlanField::Output:
             return "output";
         case form::PlanField::Auxiliary:

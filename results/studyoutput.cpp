@@ -66,7 +66,7 @@ std::vector<std::string> studyRow(const Candidate& c, const DesignStudy& study, 
             longestCycle(c, sep),
             plan ? hoursText(plan->hours, sep) : "",
             plan ? loadText(*plan, sep) : "",
-            plan ? numberToText(plan->parallelApparatus, sep) : "",
+            plan && plan->parallelApparatus ? numberToText(*plan->parallelApparatus, sep) : "",
             c.cost ? numberToText(numbers::round5(*c.cost), sep) : "",
             verdictCell(c, study)};
 }
@@ -98,11 +98,12 @@ std::string planJson(const Candidate& c) {
         return "null";
     }
     const PlanResults& p = *c.run.computedPlan();
-    return object({{"hours", number(p.hours)},
-                   {"load", number(p.load)},
-                   {"reserve", number(p.reserve)},
-                   {"fits", boolean(p.fits)},
-                   {"parallelApparatus", number(p.parallelApparatus)}});
+    return object(
+        {{"hours", number(p.hours)},
+         {"load", number(p.load)},
+         {"reserve", number(p.reserve)},
+         {"fits", boolean(p.fits)},
+         {"parallelApparatus", p.parallelApparatus ? number(*p.parallelApparatus) : "null"}});
 }
 
 std::string candidateJson(const Candidate& c) {

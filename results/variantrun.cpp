@@ -37,6 +37,10 @@ VariantRun variantRun(const calc::CalcState& state, const calc::CalcOutcome& out
     }
     run.results = cycleResults(state, outcome, searchMaxApp);
     run.plan = planOutcome(planInputs, run.results);
+    // A plan that no count of apparatus makes says why, as a stop does.
+    if (const auto* plan = std::get_if<PlanResults>(&run.plan); plan && !plan->parallelApparatus) {
+        run.text = kChangeoversPassTheLimit;
+    }
     return run;
 }
 

@@ -21,7 +21,8 @@ struct VariantRun {
     bool searchMaxApp = false;
     Ending ending = Ending::DeadEnd;
     // The text of the message or error that ended it, or the red lines that
-    // stopped the calculation (one text line each); empty when solved.
+    // stopped the calculation (one text line each); when solved, why no count
+    // of apparatus makes the plan, else empty.
     std::string text;
     int iteration = 0;    // the last iteration run, the solving one when solved
     Equipment equipment;  // zero where nothing was chosen

@@ -816,6 +816,27 @@ TEST(CliResultsJsonEnding, BothVariantsStoppedByAMessageSayWhy) {
     EXPECT_THAT(run.err, HasSubstr("kalmeno-calc: План производства: поле"));
 }
 
+// Half of 7920 h is 3960 h; product 1's two changeovers of 2000 h each pass
+// it alone, so no count of apparatus makes the plan: the variant says why.
+TEST(CliResultsJsonEnding, ChangeoversAlonePastTheLoadLimitLeaveNoApparatusCount) {
+    const std::string path =
+        editedExample("plan.ini", "Fund=7920", "Fund=7920\r\nMaxLoad=50\r\n3_1=2000\r\n4_1=2");
+    const CalcRun json = runCalc({path, "--decimal-separator", ",", "--format", "results-json"});
+    EXPECT_EQ(json.status, 0) << json.err;
+    EXPECT_THAT(json.out,
+                HasSubstr("\"solved\": true, \"ending\": \"solved\", \"text\": \"Переналадки "
+                          "одни превышают предел загрузки аппарата: параллельные аппараты не "
+                          "помогают\""));
+    EXPECT_THAT(json.out, HasSubstr("\"fits\": false, \"parallelApparatus\": null"));
+    const CalcRun text = runCalc({path, "--decimal-separator", ",", "--format", "summary"});
+    EXPECT_THAT(text.out, HasSubstr("переналадки одни занимают 4012,0 ч/год, больше предела "
+                                    "загрузки аппарата 3960,0 ч/год"));
+    const CalcRun study =
+        runCalc({path, "--decimal-separator", ",", "--design-study", "--format", "study-json"});
+    EXPECT_THAT(study.out, HasSubstr("\"parallelApparatus\": null"));
+    EXPECT_THAT(study.out, Not(HasSubstr("\"recommended\": true")));
+}
+
 TEST(CliResultsJsonEnding, ASolvedVariantHasNoText) {
     const CalcRun run =
         runCalc({example("demo.ini"), "--decimal-separator", ",", "--format", "results-json"});
@@ -888,6 +909,29 @@ TEST(CliDesignStudy, OverloadedPlanRecommendsOneApparatusAndTheJsonAgreesWithThe
     }
 }
 
+// The row of column `column` in the study's text table.
+std::string studyRow(const std::string& out, int column) {
+    for (const std::string& line : lines(out)) {
+        if (line.rfind(std::to_string(column) + " ", 0) == 0) {
+            return line;
+        }
+    }
+    return "";
+}
+
+// With the largest apparatus sought, the 3,2 m^3 candidate stops in its
+// second iteration; the line of dashes that opens it is no reason.
+TEST(CliDesignStudy, AStoppedCandidateGivesTheRedLineThatStoppedIt) {
+    const CalcRun run = runCalc({example("plan-overloaded.ini"), "--decimal-separator", ",",
+                                 "--variant", "max", "--design-study"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::string row = studyRow(run.out, 5);
+    EXPECT_THAT(row,
+                HasSubstr("остановлен: \"Для продукта 1 аппарат подходящего размера не найден\""))
+        << run.out;
+    EXPECT_THAT(run.out, Not(HasSubstr("Расчет #")));
+}
+
 TEST(CliDesignStudy, WritesEveryCandidateProjectThatWasCalculated) {
     const TempFolder candidates("kalmeno-candidates");
     const std::string& folder = candidates.path();
@@ -900,6 +944,28 @@ TEST(CliDesignStudy, WritesEveryCandidateProjectThatWasCalculated) {
     EXPECT_THAT(readFile(folder + "/apparatus-3.ini"), HasSubstr("NumbOfApp=2"));
     EXPECT_THAT(readFile(folder + "/apparatus-3.ini"), HasSubstr("1_0=1,6"));
     EXPECT_TRUE(std::filesystem::exists(folder + "/apparatus-8.ini"));
+}
+
+TEST(CliDesignStudy, MakesTheCandidatesFolderWithItsMissingParents) {
+    const TempFolder candidates("kalmeno-candidates");
+    const std::string folder = candidates.path() + "/new/nested";
+    const CalcRun run = runCalc({example("plan.ini"), "--decimal-separator", ",", "--design-study",
+                                 "--write-candidates", folder});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_TRUE(std::filesystem::exists(folder + "/apparatus-3.ini"));
+}
+
+// A file where a parent folder should be: nothing is written, the study is
+// not printed, and the folder is named.
+TEST(CliDesignStudy, SaysWhenTheCandidatesFolderCannotBeMade) {
+    const TempFolder candidates("kalmeno-candidates");
+    const std::string file = candidates.path() + "/plain";
+    std::ofstream(file) << "x";
+    const CalcRun run = runCalc({example("plan.ini"), "--decimal-separator", ",", "--design-study",
+                                 "--write-candidates", file + "/inside"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_THAT(run.out, IsEmpty());
+    EXPECT_THAT(run.err, HasSubstr("cannot create the folder '" + file + "/inside'"));
 }
 
 struct StudyUsageCase {
@@ -930,7 +996,8 @@ INSTANTIATE_TEST_SUITE_P(Cli, CliDesignStudyUsage, ::testing::Values(
     StudyUsageCase{{"--design-study", "--max-parallel", "0"},         "--max-parallel must be a whole number from 1"},
     StudyUsageCase{{"--design-study", "--cost-a", "1.5"},             "--cost-a: '1.5' is not a valid floating point value"},
     StudyUsageCase{{"--design-study", "--cost-b", "0,6"},             "--cost-b needs a cost law"},
-    StudyUsageCase{{"--design-study", "--format", "summary"},         "--design-study goes with --format text or study-json only"}),
+    StudyUsageCase{{"--design-study", "--format", "summary"},         "--design-study goes with --format text or study-json only"},
+    StudyUsageCase{{"--design-study", "--write-candidates", ""},      "--write-candidates needs a folder"}),
     [](const auto& info) { return rowprint::testName(joined(info.param.args)); });
 // clang-format on
 

@@ -9,6 +9,7 @@
 #include <iterator>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "form/form.h"
 #include "form/formdelta.h"
@@ -21,6 +22,7 @@ namespace {
 
 using form::PlanField;
 using ::testing::HasSubstr;
+using ::testing::Not;
 
 constexpr int kProduct = 1;  // the second of three products
 
@@ -148,6 +150,11 @@ INSTANTIATE_TEST_SUITE_P(EveryInput, PlanInputTest, ::testing::Values(
              "неверно: нужно число больше нуля",
              "0", "0,001", [](const form::PlanInputs& in) { return std::optional(in.fund); },
              std::nullopt},
+    PlanCase{"MaxLoad", PlanField::MaxLoad, "MaxLoad",
+             "План производства: поле \"Наибольшая загрузка аппарата, %\" заполнено неверно: "
+             "нужно число больше нуля и не больше 100",
+             "0", "0,001", [](const form::PlanInputs& in) { return std::optional(in.maxLoad); },
+             100},
     PlanCase{"Output", PlanField::Output, "1_2",
              "План производства: поле \"Годовой выпуск, т/год\" продукта №2 заполнено неверно: "
              "нужно число не меньше нуля",
@@ -185,9 +192,9 @@ INSTANTIATE_TEST_SUITE_P(EveryInput, PlanInputTest, ::testing::Values(
 // clang-format on
 
 TEST(PlanInputTable, HoldsEveryFieldOnce) {
-    for (const PlanField field :
-         {PlanField::Fund, PlanField::Output, PlanField::Auxiliary, PlanField::Changeover,
-          PlanField::Campaigns, PlanField::SteamHeat, PlanField::WaterRise}) {
+    for (const PlanField field : {PlanField::Fund, PlanField::MaxLoad, PlanField::Output,
+                                  PlanField::Auxiliary, PlanField::Changeover, PlanField::Campaigns,
+                                  PlanField::SteamHeat, PlanField::WaterRise}) {
         EXPECT_EQ(std::count_if(std::begin(form::kPlanInputs), std::end(form::kPlanInputs),
                                 [field](const form::PlanInput& in) { return in.field == field; }),
                   1);
@@ -207,8 +214,30 @@ TEST(PlanInputTable, EachInputHasOneWayToHoldItsTextAndValue) {
 
 TEST(PlanInputTable, TheDialogNoteListsEveryDefault) {
     EXPECT_EQ(form::planEmptyValuesNote(),
-              "Пустое вспомогательное время и переналадка — 0, кампаний — 1; пустые теплота "
-              "пара и нагрев воды — 2100 кДж/кг и 10 K.");
+              "Пустое вспомогательное время и переналадка — 0, кампаний — 1; пустые наибольшая "
+              "загрузка, теплота пара и нагрев воды — 100 %, 2100 кДж/кг и 10 K.");
+}
+
+// A share of the fund: above 0 and at most the whole of it, decimals allowed.
+TEST(PlanInputTable, TheLoadLimitIsAtMostAHundredPercent) {
+    for (const auto& [text, accepted] :
+         {std::pair{"100", true}, std::pair{"99,95", true}, std::pair{"100,001", false},
+          std::pair{"150", false}, std::pair{"-5", false}}) {
+        form::Form form = planForm();
+        form.plan.maxLoad = text;
+        if (accepted) {
+            EXPECT_NO_THROW(form::readPlan(form, ',')) << text;
+        } else {
+            EXPECT_THROW(form::readPlan(form, ','), form::PlanRejected) << text;
+        }
+    }
+}
+
+// Added later, it is stored only when typed, so a plan without it is saved
+// as it was before.
+TEST_F(ProjectFolderTest, APlanWithoutTheLoadLimitIsStoredWithoutItsKey) {
+    project::saveProject(planForm(), file("plan.ini"));
+    EXPECT_THAT(readBytes(file("plan.ini")), Not(HasSubstr("MaxLoad")));
 }
 
 // Every text of the plan, and of the study, is a text of the edit history.

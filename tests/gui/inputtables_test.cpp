@@ -57,14 +57,14 @@ TEST_P(PlanDialogSingle, HasItsNameTitleAndText) {
     EXPECT_EQ(dialog.focusWidget(), edit);
 }
 
-INSTANTIATE_TEST_SUITE_P(EverySingle, PlanDialogSingle,
-                         ::testing::Values(SingleCase{form::PlanField::Fund, "planFund",
-                                                      "Эффективный фонд рабочего времени, ч/год"},
-                                           SingleCase{form::PlanField::SteamHeat, "planSteamHeat",
-                                                      "Теплота конденсации пара, кДж/кг"},
-                                           SingleCase{form::PlanField::WaterRise, "planWaterRise",
-                                                      "Нагрев охлаждающей воды, K"}),
-                         [](const auto& info) { return std::string(info.param.objectName); });
+INSTANTIATE_TEST_SUITE_P(
+    EverySingle, PlanDialogSingle,
+    ::testing::Values(
+        SingleCase{form::PlanField::Fund, "planFund", "Эффективный фонд рабочего времени, ч/год"},
+        SingleCase{form::PlanField::MaxLoad, "planMaxLoad", "Наибольшая загрузка аппарата, %"},
+        SingleCase{form::PlanField::SteamHeat, "planSteamHeat", "Теплота конденсации пара, кДж/кг"},
+        SingleCase{form::PlanField::WaterRise, "planWaterRise", "Нагрев охлаждающей воды, K"}),
+    [](const auto& info) { return std::string(info.param.objectName); });
 
 struct ColumnCase {
     form::PlanField field;
@@ -116,8 +116,9 @@ TEST(PlanDialogNote, RepeatsWhatEmptyInputsMean) {
     EXPECT_EQ(notes, QStringList{QStringLiteral(
                          "Без фонда плана нет. Продукт без годового выпуска в план не входит. "
                          "Для непрерывной работы фонд обычно около 7920 ч/год. Пустое "
-                         "вспомогательное время и переналадка — 0, кампаний — 1; пустые теплота "
-                         "пара и нагрев воды — 2100 кДж/кг и 10 K.")});
+                         "вспомогательное время и переналадка — 0, кампаний — 1; пустые "
+                         "наибольшая загрузка, теплота пара и нагрев воды — 100 %, 2100 кДж/кг "
+                         "и 10 K.")});
 }
 
 struct StudyControlCase {

@@ -184,6 +184,101 @@ INSTANTIATE_TEST_SUITE_P(Plan, ExtraTimeCases, ::testing::Values(
     rowprint::byName);
 // clang-format on
 
+// ---- apparatus in parallel and the load limit ----
+
+// One product of 1000 kg batches and a 2 h cycle on a fund of 100 h: Q t is
+// Q batches, 2 Q h. N apparatus out of phase share the batches, but each
+// runs every campaign and so has every changeover: one apparatus works
+// 2 Q / N + k c h, which must stay within MaxLoad % of the fund.
+struct ParallelCase {
+    const char* name;
+    long double output;      // t per year
+    const char* changeover;  // h per campaign, as typed
+    const char* campaigns;
+    const char* maxLoad;  // %, as typed; "" for none
+    long double hours;
+    long double reserve;  // to the limit
+    std::optional<long double> parallel;
+    const char* verdict;
+};
+
+void PrintTo(const ParallelCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class ParallelRule : public ::testing::TestWithParam<ParallelCase> {};
+
+TEST_P(ParallelRule, CountsEveryChangeoverOnEachApparatus) {
+    const ParallelCase& c = GetParam();
+    form::Form form(',');
+    form.setSpinEdit3(1);
+    form.plan.fund = "100";
+    form.plan.maxLoad = c.maxLoad;
+    form.plan.outputs[0] = numbers::numberToText(c.output, ',');
+    form.plan.changeover[0] = c.changeover;
+    form.plan.campaigns[0] = c.campaigns;
+    const auto inputs = form::readPlan(form, ',');
+    ASSERT_TRUE(inputs.has_value());
+    const results::PlanResults plan = results::planResults(*inputs, oneCycle(1000, 2));
+    EXPECT_EQ(plan.hours, c.hours);
+    EXPECT_NEAR(static_cast<double>(plan.reserve), static_cast<double>(c.reserve), 1e-9);
+    EXPECT_EQ(plan.load, c.hours / 100);
+    EXPECT_EQ(plan.parallelApparatus, c.parallel);
+    EXPECT_EQ(plan.fits, c.parallel == 1);
+    EXPECT_EQ(results::verdictText(plan, ','), c.verdict);
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Plan, ParallelRule, ::testing::Values(
+    // 160 + 15 = 175 h; two: 80 + 15 = 95 h.
+    ParallelCase{"ChangeoversOnEachOfTwo", 80, "15", "", "", 175, -75, 2,
+                 "План не выполним: загрузка 175,0 %, не хватает 75,0 ч/год; нужно аппаратов, "
+                 "работающих параллельно: 2"},
+    // 170 + 20 = 190 h, less than two funds; but two: 85 + 20 = 105 h, three:
+    // 56,67 + 20 = 76,67 h.
+    ParallelCase{"ChangeoversNeedAThird", 85, "20", "", "", 190, -90, 3,
+                 "План не выполним: загрузка 190,0 %, не хватает 90,0 ч/год; нужно аппаратов, "
+                 "работающих параллельно: 3"},
+    // 70 h within 80 h.
+    ParallelCase{"WithinTheLimit", 35, "", "", "80", 70, 10, 1,
+                 "План выполним: загрузка 70,0 %, резерв до предела загрузки 80 %: 10,0 ч/год"},
+    // 90 h within the fund without a limit.
+    ParallelCase{"NoLimitOneFits", 45, "", "", "", 90, 10, 1,
+                 "План выполним: загрузка 90,0 %, резерв 10,0 ч/год"},
+    // 90 h within the fund, over 80 h; two: 45 h.
+    ParallelCase{"LimitMovesOneToTwo", 45, "", "", "80", 90, -10, 2,
+                 "План не выполним: загрузка 90,0 %, до предела загрузки 80 % не хватает 10,0 "
+                 "ч/год; нужно аппаратов, работающих параллельно: 2"},
+    // 90 h within 90,5 h.
+    ParallelCase{"DecimalLimit", 45, "", "", "90,5", 90, 0.5L, 1,
+                 "План выполним: загрузка 90,0 %, резерв до предела загрузки 90,5 %: 0,5 ч/год"},
+    // 3 x 30 = 90 h of changeovers alone pass 80 h: 20 / N + 90 never fits.
+    ParallelCase{"ChangeoversAlonePassTheLimit", 10, "30", "3", "80", 110, -30, std::nullopt,
+                 "План не выполним: загрузка 110,0 %, до предела загрузки 80 % не хватает 30,0 "
+                 "ч/год; переналадки одни занимают 90,0 ч/год, больше предела загрузки аппарата "
+                 "80,0 ч/год: параллельные аппараты не помогают"},
+    // 2 x 40 = 80 h of changeovers leave nothing of 80 h for 10 h of batches.
+    ParallelCase{"ChangeoversEqualToTheLimit", 5, "40", "2", "80", 90, -10, std::nullopt,
+                 "План не выполним: загрузка 90,0 %, до предела загрузки 80 % не хватает 10,0 "
+                 "ч/год; переналадки одни занимают 80,0 ч/год, больше предела загрузки аппарата "
+                 "80,0 ч/год: параллельные аппараты не помогают"}),
+    rowprint::byName);
+// clang-format on
+
+TEST(ParallelRule, TheShortVerdictNamesTheLimit) {
+    form::PlanInputs inputs;
+    inputs.fund = 100;
+    inputs.maxLoad = 80;
+    inputs.outputs = {45};
+    const results::PlanResults over = results::planResults(inputs, oneCycle(1000, 2));
+    EXPECT_EQ(results::shortVerdictText(over, ','),
+              "не выполним, до предела загрузки 80 % не хватает 10,0 ч; аппаратов: 2");
+    inputs.outputs = {35};
+    const results::PlanResults within = results::planResults(inputs, oneCycle(1000, 2));
+    EXPECT_EQ(results::shortVerdictText(within, ','),
+              "выполним, резерв до предела загрузки 80 %: 10,0 ч");
+}
+
 TEST(PlanExtraTimes, ThePlanWithoutThemGivesTodaysNumbersExactly) {
     const PlanCase c{"", 7920, {{1500, 4.83611L, 300}, {1650, 4.91417L, 500}}, {}, {}, 0, 0, true,
                      1,  0};
@@ -326,6 +421,39 @@ INSTANTIATE_TEST_SUITE_P(Plan, PlanBar, ::testing::Values(
              "48 182 Продукт №2: 7 партий × 4 ч = 28,0 ч/год"}}),
     rowprint::byName);
 // clang-format on
+
+// The same 48 h on a fund of 96 h, 10 px per hour: the reserve and the
+// overflow reach to the load limit (72 h at x = 740, 24 h at x = 260), not
+// to the fund.
+TEST(PlanBar, WithALoadLimitTheReserveAndTheOverflowEndAtIt) {
+    using svgtest::rows;
+    const auto rest = [](const svgtest::Element& e) {
+        return e.at("class") == "reserve" || e.at("class") == "overflow";
+    };
+    const auto restLabel = [](const svgtest::Element& e) {
+        return e.text.rfind("резерв", 0) == 0 || e.text.rfind("сверх", 0) == 0;
+    };
+    form::PlanInputs inputs;
+    inputs.fund = 96;
+    inputs.outputs = {10, 7};
+    results::CycleResults cycles = oneCycle(1000, 2);
+    cycles.products.push_back(oneCycle(1000, 4).products[0]);
+    cycles.products[1].number = 2;
+    inputs.maxLoad = 75;
+    const auto within =
+        svgtest::elements(results::planBarSvg(results::planResults(inputs, cycles), ','));
+    EXPECT_EQ(rows(within, rest, {"class", "x", "y", "width", "height"}),
+              std::vector<std::string>{"reserve 500 70 240 40"});
+    EXPECT_EQ(rows(within, restLabel, {"x", "#text"}),
+              std::vector<std::string>{"620 резерв 24,0 ч"});
+    inputs.maxLoad = 25;
+    const auto over =
+        svgtest::elements(results::planBarSvg(results::planResults(inputs, cycles), ','));
+    EXPECT_EQ(rows(over, rest, {"class", "x", "y", "width", "height"}),
+              std::vector<std::string>{"overflow 260 64 240 52"});
+    EXPECT_EQ(rows(over, restLabel, {"x", "#text"}),
+              std::vector<std::string>{"260 сверх предела загрузки 24,0 ч"});
+}
 
 // A fund of 960 h; 10 batches of 2 h, 0,1 h each besides, one campaign after
 // 0,5 h.
