@@ -93,7 +93,8 @@ struct PlanInput {
     PlanField field;
     // The key in [Plan]; a per-product input's key for product K is "KEY_K".
     std::string_view key;
-    std::string_view name;  // the title without its unit
+    std::string_view jsonName;  // how results-json names it when it refuses it
+    std::string_view name;      // the title without its unit
     std::string_view unit;
     PlanLimit limit;
     PlanStored stored;
@@ -121,28 +122,28 @@ struct PlanInput {
 // and the project file's keys follow it too.
 // clang-format off
 inline constexpr PlanInput kPlanInputs[] = {
-    {PlanField::Fund, "Fund", "Эффективный фонд рабочего времени", "ч/год",
+    {PlanField::Fund, "Fund", "fund", "Эффективный фонд рабочего времени", "ч/год",
      PlanLimit::AboveZero, PlanStored::WithPlan, std::nullopt, "",
      &Plan::fund, nullptr, &PlanInputs::fund},
-    {PlanField::MaxLoad, "MaxLoad", "Наибольшая загрузка аппарата", "%",
+    {PlanField::MaxLoad, "MaxLoad", "maxLoad", "Наибольшая загрузка аппарата", "%",
      PlanLimit::PercentAboveZero, PlanStored::WhenSet, kDefaultMaxLoad, "наибольшая загрузка",
      &Plan::maxLoad, nullptr, &PlanInputs::maxLoad},
-    {PlanField::Output, "1", "Годовой выпуск", "т/год",
+    {PlanField::Output, "1", "output", "Годовой выпуск", "т/год",
      PlanLimit::AtLeastZero, PlanStored::WithPlan, std::nullopt, "",
      nullptr, &Plan::outputs, nullptr, nullptr, &PlanInputs::outputs},
-    {PlanField::Auxiliary, "2", "Вспомогательное время на партию", "ч",
+    {PlanField::Auxiliary, "2", "auxiliary", "Вспомогательное время на партию", "ч",
      PlanLimit::AtLeastZero, PlanStored::WhenSet, 0, "вспомогательное время",
      nullptr, &Plan::auxiliary, nullptr, &PlanInputs::auxiliary},
-    {PlanField::Changeover, "3", "Переналадка перед кампанией", "ч",
+    {PlanField::Changeover, "3", "changeover", "Переналадка перед кампанией", "ч",
      PlanLimit::AtLeastZero, PlanStored::WhenSet, 0, "переналадка",
      nullptr, &Plan::changeover, nullptr, &PlanInputs::changeover},
-    {PlanField::Campaigns, "4", "Кампаний в год", "",
+    {PlanField::Campaigns, "4", "campaigns", "Кампаний в год", "",
      PlanLimit::WholeFromOne, PlanStored::WhenSet, 1, "кампаний",
      nullptr, &Plan::campaigns, nullptr, &PlanInputs::campaigns},
-    {PlanField::SteamHeat, "SteamHeat", "Теплота конденсации пара", "кДж/кг",
+    {PlanField::SteamHeat, "SteamHeat", "steamHeat", "Теплота конденсации пара", "кДж/кг",
      PlanLimit::AboveZero, PlanStored::WhenSet, kDefaultSteamHeat, "теплота пара",
      &Plan::steamHeat, nullptr, &PlanInputs::steamHeat},
-    {PlanField::WaterRise, "WaterRise", "Нагрев охлаждающей воды", "K",
+    {PlanField::WaterRise, "WaterRise", "waterRise", "Нагрев охлаждающей воды", "K",
      PlanLimit::AboveZero, PlanStored::WhenSet, kDefaultWaterRise, "нагрев воды",
      &Plan::waterRise, nullptr, &PlanInputs::waterRise},
 };

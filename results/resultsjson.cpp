@@ -5,6 +5,7 @@
 #include <initializer_list>
 #include <utility>
 
+#include "form/plan.h"
 #include "report/writers.h"
 #include "results/jsonbuild.h"
 
@@ -94,26 +95,8 @@ std::string planJson(const PlanResults* plan) {
          {"utilities", totalsJson(plan->utilities)}});
 }
 
-const char* fieldName(form::PlanField field) {
-    switch (field) {
-        case form::PlanField::Fund:
-            return "fund";
-        case form::PlanField::MaxLoad:
-            return "maxLoad";
-        case form::PlanField::Output:
-            return "output";
-        case form::PlanField::Auxiliary:
-            return "auxiliary";
-        case form::PlanField::Changeover:
-            return "changeover";
-        case form::PlanField::Campaigns:
-            return "campaigns";
-        case form::PlanField::SteamHeat:
-            return "steamHeat";
-        case form::PlanField::WaterRise:
-            break;
-    }
-    return "waterRise";
+std::string fieldName(form::PlanField field) {
+    return std::string(form::planInput(field).jsonName);
 }
 
 // The product from 1; null for the inputs of the whole plan.
