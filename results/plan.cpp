@@ -236,6 +236,32 @@ bool PlanResults::hasUtilities() const {
                        [](const ProductPlan& p) { return p.heating || p.cooling; });
 }
 
+long double PlanResults::hoursPerApparatus(long double units) const {
+    return (hours - changeoverHours) / units + changeoverHours;
+}
+
+long double PlanResults::reserveWith(long double units) const {
+    const long double used = hoursPerApparatus(units);
+    const long double limit = limitHours();
+    return atFiveDecimals(used) == atFiveDecimals(limit) ? 0 : limit - used;
+}
+
+long double PlanResults::largestHeatingPeakKW() const {
+    long double peak = 0;
+    for (const ProductPlan& p : products) {
+        peak = p.heating ? std::max(peak, p.heating->duty.peakKW) : peak;
+    }
+    return peak;
+}
+
+long double PlanResults::largestCoolingPeakKW() const {
+    long double peak = 0;
+    for (const ProductPlan& p : products) {
+        peak = p.cooling ? std::max(peak, p.cooling->duty.peakKW) : peak;
+    }
+    return peak;
+}
+
 PlanResults planResults(const form::PlanInputs& inputs, const CycleResults& results) {
     numbers::FloatFaults::clear();
     PlanResults plan;
@@ -266,6 +292,59 @@ PlanResults planResults(const form::PlanInputs& inputs, const CycleResults& resu
         throw PlanRefused(kPlanTooLarge);
     }
     return plan;
+}
+
+namespace {
+
+// Whether `units` apparatus make the plan with every output raised by
+// `permille` thousandths; a refused plan makes nothing.
+bool madeWith(const form::PlanInputs& inputs, const CycleResults& results, long double units,
+              long double permille) {
+    form::PlanInputs raised = inputs;
+    for (std::optional<long double>& output : raised.outputs) {
+        if (output) {
+            *output = *output * (1000 + permille) / 1000;
+        }
+    }
+    try {
+        const PlanResults plan = planResults(raised, results);
+        return plan.parallelApparatus && *plan.parallelApparatus <= units;
+    } catch (const PlanRefused&) {
+        return false;
+    }
+}
+
+// Past a millionfold output the headroom is no figure worth showing.
+constexpr long double kMostPermille = 1e9L;
+
+}  // namespace
+
+std::optional<long double> outputHeadroom(const form::PlanInputs& inputs,
+                                          const CycleResults& results, long double units) {
+    if (!madeWith(inputs, results, units, 0)) {
+        try {
+            planResults(inputs, results);
+        } catch (const PlanRefused&) {
+            return std::nullopt;
+        }
+        return 1;
+    }
+    // The batches and hours only grow with the outputs: double the step
+    // until it fails, then halve the gap.
+    long double made = 0;
+    long double failed = 1;
+    while (madeWith(inputs, results, units, failed)) {
+        made = failed;
+        failed *= 2;
+        if (failed > kMostPermille) {
+            return std::nullopt;
+        }
+    }
+    while (failed - made > 1) {
+        const long double middle = std::floor((made + failed) / 2);
+        (madeWith(inputs, results, units, middle) ? made : failed) = middle;
+    }
+    return (1000 + made) / 1000;
 }
 
 PlanOutcome planOutcome(const std::optional<form::PlanInputs>& inputs,

@@ -79,6 +79,15 @@ struct PlanResults {
     const ProductPlan* product(int number) const;
     // Whether any product of the plan is heated or cooled by a carrier.
     bool hasUtilities() const;
+    // The hours of one of `units` apparatus working out of phase: the
+    // batches' hours shared, every changeover its own.
+    long double hoursPerApparatus(long double units) const;
+    // The limit's hours less one apparatus's hours with `units` of them;
+    // below zero a shortfall, zero where they are equal at five decimals.
+    long double reserveWith(long double units) const;
+    // The largest heating (cooling) peak of a product, kW; 0 with none.
+    long double largestHeatingPeakKW() const;
+    long double largestCoolingPeakKW() const;
 };
 
 // A plan whose numbers leave the range of the arithmetic (a fund or output
@@ -128,6 +137,14 @@ using PlanOutcome =
 // computed, or refused when planResults throws PlanRefused.
 PlanOutcome planOutcome(const std::optional<form::PlanInputs>& inputs,
                         const std::optional<CycleResults>& results);
+
+// The largest common factor on every product's output, in steps of 0,1 %
+// from 1, with which `units` apparatus still make the plan, computed as
+// planResults computes the plan: 1,234 when the outputs may grow by 23,4 %.
+// 1 when even the plan as typed needs more; nothing when the outputs may
+// grow past any bound (no product takes time) or the plan is refused.
+std::optional<long double> outputHeadroom(const form::PlanInputs& inputs,
+                                          const CycleResults& results, long double units);
 
 // The fewest whole `unit`s (not below `lowest`) that hold `amount` at five
 // decimals.

@@ -43,6 +43,15 @@ char csvFieldSeparator(char decimalSeparator) {
     return decimalSeparator == ',' ? ';' : ',';
 }
 
+std::string tableCsv(const TextTable& table, char decimalSeparator) {
+    const char separator = csvFieldSeparator(decimalSeparator);
+    std::string csv = "\xEF\xBB\xBF" + record(table.header, separator);
+    for (const std::vector<std::string>& row : table.rows) {
+        csv += record(row, separator);
+    }
+    return csv;
+}
+
 std::string summaryCsv(const CycleResults& results, char decimalSeparator) {
     const char separator = csvFieldSeparator(decimalSeparator);
     const auto number = [&](long double value) {

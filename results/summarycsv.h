@@ -4,6 +4,7 @@
 
 #include "results/cycleresults.h"
 #include "results/plan.h"
+#include "results/summarytext.h"
 
 namespace results {
 
@@ -17,6 +18,10 @@ char csvFieldSeparator(char decimalSeparator);
 // CRLF line ends; numbers in the report's format with `decimalSeparator`,
 // fields quoted only where they hold the separator, a quote or a line break.
 std::string summaryCsv(const CycleResults& results, char decimalSeparator);
+
+// Any table as CSV, laid out as the summary's: the byte order mark, the
+// header, a record per row, CRLF line ends.
+std::string tableCsv(const TextTable& table, char decimalSeparator);
 
 // The plan after the summary table: an empty record, the title, the fund,
 // the plan's table (a total row included) and the verdict.

@@ -863,6 +863,8 @@ std::vector<std::string> parsedStudyJson(const std::string& json) {
     return pythonLines(script, json, "kalmeno_study.json");
 }
 
+std::string studyRow(const std::string& out, int column);
+
 TEST(CliDesignStudy, OverloadedPlanRecommendsOneApparatusAndTheJsonAgreesWithTheTable) {
     const std::vector<std::string> args = {example("plan-overloaded.ini"),
                                            "--decimal-separator",
@@ -902,10 +904,57 @@ TEST(CliDesignStudy, OverloadedPlanRecommendsOneApparatusAndTheJsonAgreesWithThe
             std::replace(load.begin(), load.end(), '.', ',');
             EXPECT_THAT(*row, HasSubstr(" " + load + " %")) << k;
             EXPECT_THAT(*row, HasSubstr(k == 5 ? "рекомендуется" : "выполняет план"));
+        } else if (k == 7) {
+            EXPECT_EQ(c[1], "noSolution");
+            EXPECT_THAT(*row, HasSubstr("не найдено за 9 итераций"));
         } else {
+            // Batches the input tank holds fill 6,3 m^3 below its lower limit.
+            EXPECT_EQ(k, 8u);
             EXPECT_EQ(c[1], "deadEnd");
-            EXPECT_THAT(*row, HasSubstr("остановлен: \"Мерник подходящего размера не найден\""));
+            EXPECT_THAT(*row, HasSubstr("остановлен: \"Для продукта 1 аппарат подходящего "
+                                        "размера не найден\""));
         }
+    }
+    // The 4 m^3 row is solved with batches the largest input tank holds.
+    EXPECT_THAT(studyRow(text.out, 6), HasSubstr("77,2 %"));
+    EXPECT_THAT(studyRow(text.out, 6),
+                HasSubstr("мерник вх. потока; мерник вх. потока; мерник вх. потока"));
+}
+
+// Per solved candidate from study-json: the vessels that set its batches,
+// its margin and utilities, and whether it is the runner-up.
+std::vector<std::string> studyMarginsJson(const std::string& json) {
+    const std::string script =
+        "import json,sys\n"
+        "d=json.load(open(sys.argv[1]))\n"
+        "for c in d['candidates']:\n"
+        "  if c['ending']!='solved': continue\n"
+        "  m=c['margin'];u=c['utilities']\n"
+        "  print(c['column'],','.join(str(p['limitedBy']) for p in c['products']),"
+        "m['withPlan']['apparatus'],'%.1f'%m['withPlan']['hoursPerApparatus'],"
+        "'%.1f'%m['withPlan']['reserve'],"
+        "'%.1f'%m['oneFewer']['reserve'] if m['oneFewer'] else None,"
+        "'%.3f'%m['headroom'],'%.1f'%u['peakHeatingKW'],c['runnerUp'])\n";
+    return pythonLines(script, json, "kalmeno_margins.json");
+}
+
+TEST(CliDesignStudy, TheJsonNamesTheLimitingVesselsTheMarginAndTheRunnerUp) {
+    const CalcRun largest = runCalc({example("plan-overloaded.ini"), "--decimal-separator", ",",
+                                     "--design-study", "--format", "study-json"});
+    ASSERT_EQ(largest.status, 0) << largest.err;
+    const std::vector<std::string> rows = studyMarginsJson(largest.out);
+    ASSERT_EQ(rows.size(), 6u) << largest.out;
+    // 2,5 m^3: two apparatus, 7990,8 h of batches: 3995,4 h each; one alone
+    // lacks 70,8 h. 4 m^3: 6117,9 h alone, 1802,1 h left; outputs may grow
+    // 29,5 %; its product 1 heats at a peak of 366,1 kW.
+    EXPECT_EQ(rows[3], "4 apparatus,apparatus,apparatus 2 3995.4 3924.6 -70.8 1.983 614.4 False");
+    EXPECT_EQ(rows[5], "6 inputTank,inputTank,inputTank 1 6117.9 1802.1 None 1.295 366.1 True");
+    const CalcRun entered =
+        runCalc({example("plan-overloaded.ini"), "--decimal-separator", ",", "--design-study",
+                 "--batches", "entered", "--format", "study-json"});
+    ASSERT_EQ(entered.status, 0) << entered.err;
+    for (const std::string& row : studyMarginsJson(entered.out)) {
+        EXPECT_EQ(words(row)[1], "None,None,None") << row;
     }
 }
 

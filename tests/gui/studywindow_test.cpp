@@ -62,7 +62,8 @@ TEST_F(StudyWindowTest, MarksTheRecommendedRowOfTheOverloadedPlan) {
     EXPECT_EQ(table->currentRow(), 4);
     EXPECT_THAT(w->findChild<QLabel*>("studyVerdict")->text().toStdString(),
                 HasSubstr("Рекомендуется аппарат №5"));
-    EXPECT_EQ(w->chart()->points().size(), 5u);
+    // Six solved rows: 4 m^3 too, with batches its tanks hold.
+    EXPECT_EQ(w->chart()->points().size(), 6u);
     EXPECT_TRUE(w->chart()->points()[4].recommended);
 }
 

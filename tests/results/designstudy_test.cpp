@@ -51,7 +51,10 @@ TEST_P(CandidateProject, IsTheProjectWithItsSeriesNarrowedAndItsBatchSizesReplac
     if (GetParam() == BatchRule::Entered) {
         EXPECT_EQ(sizes, form::batchSizeTexts(original));
     } else {
-        EXPECT_EQ(sizes, (std::vector<std::string>{"2163,4375", "2163,4375", "2445,625"}));
+        // 0,89999 · 2,5 / 0,00104 (product 1's index 0,00103968 rounds up);
+        // product 3's 0,000925 rounds down to 0,00092, so its streams'
+        // own 0,000925 counts: 2,249975 / 0,000925 = 2432,4054054.
+        EXPECT_EQ(sizes, (std::vector<std::string>{"2163,4375", "2163,4375", "2432,4054"}));
     }
     form::replaceBatchSizes(expected, sizes);
     EXPECT_TRUE(candidate.sameProject(expected));
@@ -109,7 +112,7 @@ TEST(CandidateProject, AProductWithoutALargestBatchKeepsItsEnteredSize) {
     const form::Form candidate = results::candidateProject(original, 4, BatchRule::Largest, ',');
     const std::string entered = original.StringGrid1.Cells(1, 2);
     EXPECT_EQ(form::batchSizeTexts(candidate),
-              (std::vector<std::string>{"2163,4375", entered, "2445,625"}));
+              (std::vector<std::string>{"2163,4375", entered, "2432,4054"}));
 }
 
 // The study reads the series and the typed sizes as numbers where they are
@@ -168,6 +171,100 @@ INSTANTIATE_TEST_SUITE_P(Study, LargestBatch, ::testing::Values(
     rowprint::byName);
 // clang-format on
 
+// ---- the largest batch every vessel holds ----
+
+struct VesselCase {
+    const char* name;
+    results::ProductVessels vessels;
+    long double batch;
+    results::BatchLimit limitedBy;
+};
+
+void PrintTo(const VesselCase& c, std::ostream* os) {
+    *os << c.name << " -> " << rowprint::number(c.batch) << " ("
+        << results::batchLimitName(c.limitedBy) << ")";
+}
+
+class VesselLimits : public ::testing::TestWithParam<VesselCase> {};
+
+TEST_P(VesselLimits, TheSmallestBoundSetsTheBatchAndNamesItsVessel) {
+    const VesselCase& c = GetParam();
+    const std::optional<results::BatchBound> bound = results::largestBatchOf(c.vessels);
+    ASSERT_TRUE(bound.has_value());
+    EXPECT_EQ(numbers::numberToText(bound->batch, ','), numbers::numberToText(c.batch, ','));
+    EXPECT_EQ(bound->limitedBy, c.limitedBy);
+}
+
+// Product 3 of plan.ini: Вх/Вых 0,7 at 1120 kg/m^3, Доб/Вых 0,3 at
+// 1000 kg/m^3, every upper limit 0,9, tanks up to 2,5 m^3. Its streams take
+// 0,000625 + 0,0003 = 0,000925 m^3/kg; the index rounds to 0,00092.
+constexpr results::StreamVessel kInput{0.7L, 1120, 0.9L};
+constexpr results::StreamVessel kAdditive{0.3L, 1000, 0.9L};
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Study, VesselLimits, ::testing::Values(
+    // 0,89999 · 1,6 / 0,000925 = 1556,7394594 (not / 0,00092 = 1565,2, which
+    // fills the vessel to 0,9049 with 0,97825 + 0,46956 m^3).
+    VesselCase{"apparatusOnTheUnroundedIndex", {1.6L, 0.9L, 0.00092L, 2.5L, kInput, kAdditive},
+               1556.73945L, results::BatchLimit::Apparatus},
+    // Apparatus 0,89999 · 4 / 0,000925 = 3891,85; input tank 0,89999 · 2,5 ·
+    // 1120 / 0,7 = 3599,96; additive tank 0,89999 · 2,5 · 1000 / 0,3 = 7499,92.
+    VesselCase{"inputTank", {4, 0.9L, 0.00092L, 2.5L, kInput, kAdditive},
+               3599.96L, results::BatchLimit::InputTank},
+    // Доб/Вых 0,8: 0,000625 + 0,0008 = 0,001425 m^3/kg; apparatus 0,89999 ·
+    // 6,3 / 0,001425 = 3978,91; input tank 3599,96; additive tank 0,89999 ·
+    // 2,5 · 1000 / 0,8 = 2812,46875.
+    VesselCase{"additiveTank", {6.3L, 0.9L, 0.00142L, 2.5L, kInput, {0.8L, 1000, 0.9L}},
+               2812.46875L, results::BatchLimit::AdditiveTank},
+    // A 0,012 m^3 tank at 0,87654: 0,87653 · 0,012 · 1000 = 10,51836 kg
+    // gives 0,01052 m^3 at 5 decimals, 0,87667 of the tank. 0,01051 (0,87583)
+    // passes; volumes below 0,010515 round to it: 10,51499 kg.
+    VesselCase{"smallTankLoweredForTheRoundedVolume",
+               {1, 0.9L, 0.001L, 0.012L, {1, 1000, 0.87654L}, {0, 1000, 0.9L}},
+               10.51499L, results::BatchLimit::InputTank}),
+    rowprint::byName);
+// clang-format on
+
+TEST(VesselLimits, AVesselThatHoldsNoBatchLeavesTheProductAsTyped) {
+    results::ProductVessels vessels{1.6L, 0.9L, 0.00092L, 2.5L, kInput, kAdditive};
+    vessels.input.upper = 0.00001L;
+    EXPECT_EQ(results::largestBatchOf(vessels), std::nullopt);
+}
+
+// The common tanks of a solved candidate may be smaller than the largest
+// (the calculation then corrects the batch); either way no vessel is filled
+// past its upper limit by the streams' volumes as the calculation rounds them.
+TEST(VesselLimits, NoSolvedCandidateOfThePlanFillsAVesselPastItsLimit) {
+    const DesignStudy study = results::designStudy(exampleForm("plan.ini"), {}, ',');
+    // Per product: Вх/Вых, its density, Доб/Вых, its density.
+    const long double streams[3][4] = {
+        {0.8L, 1050, 0.25L, 900}, {0.75L, 980, 0.3L, 1100}, {0.7L, 1120, 0.3L, 1000}};
+    int solved = 0;
+    for (const Candidate& c : study.candidates) {
+        if (!c.run.results) {
+            continue;
+        }
+        ++solved;
+        const results::Equipment& e = c.run.results->equipment;
+        for (const results::ProductCycle& p : c.run.results->products) {
+            const auto i = static_cast<std::size_t>(p.number - 1);
+            const long double vin = numbers::round5(streams[i][0] * p.batchSize / streams[i][1]);
+            const long double vadd = numbers::round5(streams[i][2] * p.batchSize / streams[i][3]);
+            EXPECT_LE((vin + vadd) / e.apparatus.V, 0.9L + 1e-15L) << c.column << " " << p.number;
+            EXPECT_LE(vin / e.inputTank.V, 0.9L + 1e-15L) << c.column << " " << p.number;
+            EXPECT_LE(vadd / e.additiveTank.V, 0.9L + 1e-15L) << c.column << " " << p.number;
+        }
+    }
+    EXPECT_EQ(solved, 6);
+    // The recommended 1,6 m^3 design: product 3's 1556,73945 kg take
+    // 0,97296 + 0,46702 = 1,43998 m^3, 0,8999875 of the apparatus.
+    const Candidate& recommended = study.candidates[2];
+    ASSERT_TRUE(recommended.recommended);
+    EXPECT_EQ(recommended.batchSizes()[2], "1556,73945");
+    EXPECT_EQ(recommended.limitedBy,
+              (std::vector<std::optional<results::BatchLimit>>(3, results::BatchLimit::Apparatus)));
+}
+
 // ---- ranking ----
 
 struct Offer {
@@ -182,6 +279,7 @@ struct RankCase {
     int maxParallel;
     int recommended;  // column, 0: none
     int meeting;      // candidates that meet the plan
+    int runnerUp;     // column, 0: none
 };
 
 void PrintTo(const RankCase& c, std::ostream* os) {
@@ -228,20 +326,24 @@ TEST_P(Ranking, RecommendsTheCheapestOrFewestThatMeetsThePlan) {
     }
     EXPECT_EQ(meeting, GetParam().meeting);
     EXPECT_EQ(marked, best == nullptr ? 0 : 1);
+    const Candidate* next = study.runnerUp();
+    EXPECT_EQ(next == nullptr ? 0 : next->column, GetParam().runnerUp);
 }
 
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(Study, Ranking, ::testing::Values(
     // 3 · 1, 2 · 2,5^0,6 = 3,47, 1 · 3,2^0,6 = 2,01
-    RankCase{"cheapestWithACostLaw",        {{1, 3}, {2.5L, 2}, {3.2L, 1}},   true,  4, 3, 3},
+    RankCase{"cheapestWithACostLaw",        {{1, 3}, {2.5L, 2}, {3.2L, 1}},   true,  4, 3, 3, 1},
     // 4 · 0,63^0,6 = 3,03, 2 · 1,6^0,6 = 2,65, 1 · 6,3^0,6 = 3,02
-    RankCase{"cheapestIsNotTheFewest",      {{0.63L, 4}, {1.6L, 2}, {6.3L, 1}}, true,  4, 2, 3},
-    RankCase{"fewestWithoutACostLaw",       {{1, 2}, {3.2L, 1}, {2.5L, 1}},   false, 4, 3, 3},
-    RankCase{"equalCostGoesToTheEarlier",   {{2.5L, 1}, {2.5L, 1}},           true,  4, 1, 2},
-    RankCase{"equalOffersGoToTheEarlier",   {{2.5L, 1}, {2.5L, 1}},           false, 4, 1, 2},
-    RankCase{"everyCandidateFailing",       {{1, 0}, {2.5L, 0}},              true,  4, 0, 0},
-    RankCase{"noneWithinTheMaximum",        {{1, 6}, {2.5L, 5}},              true,  4, 0, 0},
-    RankCase{"cheaperOneNeedsTooMany",      {{0.63L, 5}, {4, 1}},             true,  4, 2, 1}),
+    RankCase{"cheapestIsNotTheFewest",      {{0.63L, 4}, {1.6L, 2}, {6.3L, 1}}, true,  4, 2, 3, 3},
+    RankCase{"fewestWithoutACostLaw",       {{1, 2}, {3.2L, 1}, {2.5L, 1}},   false, 4, 3, 3, 2},
+    RankCase{"equalCostGoesToTheEarlier",   {{2.5L, 1}, {2.5L, 1}},           true,  4, 1, 2, 2},
+    RankCase{"equalOffersGoToTheEarlier",   {{2.5L, 1}, {2.5L, 1}},           false, 4, 1, 2, 2},
+    // The later, cheaper one takes the lead: the earlier becomes the runner-up.
+    RankCase{"runnerUpIsTheFormerBest",     {{1, 1}, {2.5L, 2}, {0.63L, 1}},  true,  4, 3, 3, 1},
+    RankCase{"everyCandidateFailing",       {{1, 0}, {2.5L, 0}},              true,  4, 0, 0, 0},
+    RankCase{"noneWithinTheMaximum",        {{1, 6}, {2.5L, 5}},              true,  4, 0, 0, 0},
+    RankCase{"cheaperOneNeedsTooMany",      {{0.63L, 5}, {4, 1}},             true,  4, 2, 1, 0}),
     rowprint::byName);
 // clang-format on
 
@@ -261,10 +363,55 @@ TEST(DesignStudy, OverloadedPlanWithACostLawRecommendsOneApparatusOfThreeAndTwoT
     EXPECT_EQ(best->apparatus->V, 3.2L);
     EXPECT_EQ(best->parallelApparatus(), 1);
     EXPECT_NEAR(static_cast<double>(*best->cost), 2.00951, 1e-5);
+    // 4 m^3 with batches that the 2,5 m^3 input tank holds: 2953,09218,
+    // 2939,96733 and 3599,96, corrected by the calculation to 3000 kg: 305,
+    // 460 and 267 batches of 5,0175, 6,96611 and 5,18028 h, 6117,88286 h of
+    // 7920, cost 4^0,6 = 2,29740; the runner-up at 14,3 % above 2,00951.
+    const Candidate& four = study.candidates[5];
+    EXPECT_EQ(four.batchSizes(), (std::vector<std::string>{"2953,09218", "2939,96733", "3599,96"}));
+    EXPECT_EQ(four.limitedBy,
+              (std::vector<std::optional<results::BatchLimit>>(3, results::BatchLimit::InputTank)));
+    ASSERT_TRUE(four.run.results.has_value());
+    EXPECT_EQ(four.run.results->products[2].batchSize, 3000.0L);
+    ASSERT_NE(four.run.computedPlan(), nullptr);
+    EXPECT_NEAR(static_cast<double>(four.run.computedPlan()->hours), 6117.88286, 1e-5);
+    EXPECT_EQ(four.parallelApparatus(), 1);
+    EXPECT_TRUE(four.meetsPlan);
+    EXPECT_TRUE(four.runnerUp);
+    EXPECT_NEAR(static_cast<double>(*four.cost), 2.29740, 1e-5);
+    EXPECT_THAT(results::studyVerdict(study, ','),
+                ::testing::HasSubstr("следующий: аппарат №6 (4 м^3 × 1), стоимость 2,2974, "
+                                     "дороже на 14,3 %"));
     // The entered batch sizes lead to two 2,5 m^3 apparatus.
     const DesignStudy entered =
         results::designStudy(exampleForm("plan-overloaded.ini"), {BatchRule::Entered, {}, 4}, ',');
     EXPECT_EQ(entered.candidates[3].parallelApparatus(), 2);
+}
+
+// With outputs of 1143, 1715 and 1016 t/year the 3,2 m^3 apparatus needs
+// two; one 4 m^3 apparatus makes 388, 584 and 339 batches in 7771,11 h of
+// 7920 (98,1 %) for 4^0,6 = 2,29740, below two 1,6 m^3 ones (2 · 1,6^0,6 =
+// 2,65156, 15,4 % more).
+TEST(DesignStudy, LargerOutputsAreMadeCheapestByOneApparatusOfFour) {
+    form::Form project = exampleForm("plan-overloaded.ini");
+    project.plan.outputs[0] = "1143";
+    project.plan.outputs[1] = "1715";
+    project.plan.outputs[2] = "1016";
+    const DesignStudy study =
+        results::designStudy(project, {BatchRule::Largest, results::CostLaw{1, 0.6L}, 4}, ',');
+    const Candidate* best = study.recommended();
+    ASSERT_NE(best, nullptr);
+    EXPECT_EQ(best->column, 6);
+    EXPECT_EQ(best->parallelApparatus(), 1);
+    EXPECT_NEAR(static_cast<double>(*best->cost), 2.29740, 1e-5);
+    EXPECT_NEAR(static_cast<double>(best->run.computedPlan()->hours), 7771.11316, 1e-5);
+    const Candidate* next = study.runnerUp();
+    ASSERT_NE(next, nullptr);
+    EXPECT_EQ(next->column, 3);
+    EXPECT_EQ(next->parallelApparatus(), 2);
+    EXPECT_THAT(results::studyVerdict(study, ','),
+                ::testing::HasSubstr("загрузка 98,1 %, стоимость 2,2974; следующий: аппарат №3 "
+                                     "(1,6 м^3 × 2), стоимость 2,65156, дороже на 15,4 %"));
 }
 
 }  // namespace
@@ -334,9 +481,9 @@ TEST(StudyTable, ShowsTheLongestCycleOfASolvedCandidateOnly) {
     study.candidates = {solved, deadEnd};
     const results::TextTable table = results::studyTable(study, ',');
     ASSERT_EQ(table.rows.size(), 2u);
-    EXPECT_EQ(table.header[5], "Самый длинный цикл, ч");
-    EXPECT_EQ(table.rows[0][5], "0,95");
-    EXPECT_EQ(table.rows[1][5], "");
+    EXPECT_EQ(table.header[6], "Самый длинный цикл, ч");
+    EXPECT_EQ(table.rows[0][6], "0,95");
+    EXPECT_EQ(table.rows[1][6], "");
 }
 
 }  // namespace

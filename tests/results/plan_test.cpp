@@ -24,6 +24,7 @@
 #include "results/plan.h"
 #include "results/planchart.h"
 #include "results/resultsjson.h"
+#include "results/studyoutput.h"
 #include "results/summarycsv.h"
 #include "results/summarytext.h"
 #include "results/variantrun.h"
@@ -264,6 +265,75 @@ INSTANTIATE_TEST_SUITE_P(Plan, ParallelRule, ::testing::Values(
                  "80,0 ч/год: параллельные аппараты не помогают"}),
     rowprint::byName);
 // clang-format on
+
+// ---- the margin of a design ----
+
+// The same product on a fund of 100 h: Q t need ceil(Q f) batches of 2 h
+// when every output is raised by the factor f. The headroom is the largest
+// f, in steps of 0,001, with which the N apparatus still make the plan.
+struct HeadroomCase {
+    const char* name;
+    long double output;
+    const char* changeover;
+    const char* maxLoad;
+    long double units;
+    std::optional<long double> headroom;
+};
+
+void PrintTo(const HeadroomCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class OutputHeadroom : public ::testing::TestWithParam<HeadroomCase> {};
+
+TEST_P(OutputHeadroom, IsTheLargestFactorTheApparatusStillMake) {
+    const HeadroomCase& c = GetParam();
+    form::Form form(',');
+    form.setSpinEdit3(1);
+    form.plan.fund = "100";
+    form.plan.maxLoad = c.maxLoad;
+    form.plan.outputs[0] = numbers::numberToText(c.output, ',');
+    form.plan.changeover[0] = c.changeover;
+    const auto inputs = form::readPlan(form, ',');
+    ASSERT_TRUE(inputs.has_value());
+    EXPECT_EQ(results::outputHeadroom(*inputs, oneCycle(1000, 2), c.units), c.headroom);
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Plan, OutputHeadroom, ::testing::Values(
+    // 2 ceil(40 f) <= 100: 40 f <= 50, f = 1,25.
+    HeadroomCase{"quarterMore",              40, "",   "",   1, 1.25L},
+    // 2 ceil(35 f) <= 100: f <= 50 / 35 = 1,42857; 1,429 would need 51.
+    HeadroomCase{"roundedDownToATenth",      35, "",   "",   1, 1.428L},
+    // 2 ceil(35 f) <= 80: f <= 40 / 35 = 1,142857.
+    HeadroomCase{"withinTheLoadLimit",       35, "",   "80", 1, 1.142L},
+    // Two apparatus, each with the 15 h changeover: ceil(80 f) + 15 <= 100,
+    // f <= 85 / 80 = 1,0625.
+    HeadroomCase{"changeoversOnEachOfTwo",   80, "15", "",   2, 1.062L},
+    // 160 h need two: one apparatus makes nothing more.
+    HeadroomCase{"moreApparatusNeeded",      80, "",   "",   1, 1.0L},
+    // No output takes time: no bound.
+    HeadroomCase{"nothingToMake",            0,  "",   "",   1, std::nullopt}),
+    rowprint::byName);
+// clang-format on
+
+// 175 h of one product with a 15 h changeover: two apparatus work 80 + 15 =
+// 95 h each, 5 h (5 %) in reserve; one alone would lack 75 h (75 %).
+TEST(DesignMargin, StatesOneApparatussHoursAndReserveWithNAndOneFewer) {
+    form::Form form(',');
+    form.setSpinEdit3(1);
+    form.plan.fund = "100";
+    form.plan.outputs[0] = "80";
+    form.plan.changeover[0] = "15";
+    const auto inputs = form::readPlan(form, ',');
+    ASSERT_TRUE(inputs.has_value());
+    const results::PlanResults plan = results::planResults(*inputs, oneCycle(1000, 2));
+    EXPECT_EQ(plan.hoursPerApparatus(2), 95.0L);
+    EXPECT_EQ(plan.reserveWith(2), 5.0L);
+    EXPECT_EQ(plan.reserveWith(1), -75.0L);
+    EXPECT_EQ(results::reserveWithText(plan, 2, ','), "резерв 5,0 ч (5,0 %)");
+    EXPECT_EQ(results::reserveWithText(plan, 1, ','), "не хватает 75,0 ч (75,0 %)");
+}
 
 TEST(ParallelRule, TheShortVerdictNamesTheLimit) {
     form::PlanInputs inputs;
