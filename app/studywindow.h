@@ -1,11 +1,15 @@
 #pragma once
 
+#include <QByteArray>
+#include <QString>
 #include <QWidget>
 #include <optional>
 
 #include "form/form.h"
 #include "results/designstudy.h"
+#include "results/summarytext.h"
 
+class Dialogs;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -22,19 +26,27 @@ class StudyChart;
 class StudyWindow : public QWidget {
     Q_OBJECT
 public:
-    StudyWindow(char decimalSeparator, QWidget* parent = nullptr);
+    // `dialogs` serve "Сохранить таблицу…"; without them it saves nothing.
+    explicit StudyWindow(char decimalSeparator, Dialogs* dialogs = nullptr,
+                         QWidget* parent = nullptr);
     ~StudyWindow() override;
 
-    // Studies `project` with the settings it keeps.
-    void setProject(const form::Form& project);
+    // Studies `project`, named `name` in the title, with the settings it
+    // keeps; the same project again changes nothing but the name.
+    void setProject(const form::Form& project, const QString& name);
+    // The name of the project studied.
+    const QString& projectName() const { return name_; }
     // The settings as the controls hold them.
     results::StudySettings settings() const;
     // The last study shown; nothing while the first one runs.
     const std::optional<results::DesignStudy>& study() const { return study_; }
     // True while a study runs.
     bool busy() const { return worker_ != nullptr; }
-    // The table as tab-separated text, header first.
+    // The table as shown (its columns and rows in their order) as
+    // tab-separated text, header first.
     QString tableText() const;
+    // The same table as CSV.
+    QByteArray tableCsv() const;
 
     QTableWidget* table() const { return table_; }
     StudyChart* chart() const { return chart_; }
@@ -42,8 +54,8 @@ public:
 signals:
     // The user changed a setting: the project keeps it.
     void settingsChanged(const results::StudySettings& settings);
-    // "Открыть как проект" on a row.
-    void openAsProject(const form::Form& candidate);
+    // "Открыть как проект" on a row; `name` says which candidate it is.
+    void openAsProject(const form::Form& candidate, const QString& name);
     // A study has been shown.
     void studyShown();
 
@@ -58,9 +70,17 @@ private:
     void showStudy();
     void fillChart();
     void openSelected();
+    void saveTable();
+    void fitColumns();
+    // The table as shown, cell texts in their places.
+    results::TextTable shownTable() const;
+    // Why the chart has no points.
+    QString emptyChartReason() const;
 
     char decimalSeparator_;
+    Dialogs* dialogs_;
     form::Form project_;
+    QString name_;
     QComboBox* rule_ = nullptr;
     QLineEdit* costA_ = nullptr;
     QLineEdit* costB_ = nullptr;

@@ -15,6 +15,7 @@
 #include <QSpinBox>
 #include <QStatusBar>
 #include <QTabWidget>
+#include <QUndoStack>
 #include <algorithm>
 
 #include "app/appicon.h"
@@ -92,6 +93,11 @@ void TForm1::FormCreate() {
     tableEditing_ = new TableEditing(
         model_, *history_, *dialogs_, [this] { refreshAll(); }, this);
     connect(history_, &InputHistory::unsavedChangesChanged, this, &TForm1::updateTitle);
+    // Queued: the model holds the whole change when the study reads it.
+    connect(history_->stack(), &QUndoStack::indexChanged, this, &TForm1::keepStudyCurrent,
+            Qt::QueuedConnection);
+    connect(history_, &InputHistory::unsavedChangesChanged, this, &TForm1::keepStudyCurrent,
+            Qt::QueuedConnection);
     // A new window holds a new project, whatever an earlier window had open.
     filedialogs::setCurrentProject(QString());
     updateTitle();
@@ -323,6 +329,7 @@ void TForm1::CheckBoxClickCool(QCheckBox* sender) {
 
 void TForm1::RadioGroup1Click(int index) {
     model_.RadioGroup1 = index;
+    keepStudyCurrent();
 }
 
 void TForm1::Button1Click() {

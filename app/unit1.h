@@ -117,8 +117,11 @@ public:
     void openDesignStudy();
     StudyWindow* studyWindow() const { return studyWindow_; }
     // A candidate of the study as a new project, not saved, after the
-    // question about unsaved edits.
-    void openCandidate(const form::Form& candidate);
+    // question about unsaved edits; `name` says which candidate it was.
+    void openCandidate(const form::Form& candidate, const QString& name = QString());
+    // The project's name as the study window's title shows it: its file's
+    // name, the candidate it was opened from, or "новый проект".
+    QString projectName() const;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -183,6 +186,8 @@ private:
     void keepWindowPlace();
     void loadProjectFile(const QString& fileName);
     void updateTitle();
+    // The open study window studies the project as it is now.
+    void keepStudyCurrent();
     void escapePressed();
     // Shows the last calculation in the chart window, if that is open.
     void keepChartCurrent();
@@ -208,6 +213,7 @@ private:
     std::optional<results::VariantRun> lastRun_;
     CycleChartWindow* chartWindow_ = nullptr;
     StudyWindow* studyWindow_ = nullptr;
+    QString candidateName_;  // of a candidate opened as a project, until it is saved
     InputHistory* history_ = nullptr;
     TableEditing* tableEditing_ = nullptr;
     PlanDialog* planDialog_ = nullptr;

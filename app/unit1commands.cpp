@@ -131,10 +131,18 @@ void TForm1::planEdited() {
     history_->record(QStringLiteral("план производства"));
 }
 
+// Every change of the project reaches an open study window: a step of the
+// history (an edit, the plan dialog, undo, redo), an open, a new project.
+void TForm1::keepStudyCurrent() {
+    if (studyWindow_ != nullptr && studyWindow_->isVisible()) {
+        studyWindow_->setProject(model_, projectName());
+    }
+}
+
 void TForm1::openDesignStudy() {
     finishEditing();
     if (studyWindow_ == nullptr) {
-        studyWindow_ = new StudyWindow(decimalSeparator_, this);
+        studyWindow_ = new StudyWindow(decimalSeparator_, dialogs_, this);
         studyWindow_->setWindowFlag(Qt::Window);
         connect(studyWindow_, &StudyWindow::settingsChanged, this,
                 [this](const results::StudySettings& settings) {
@@ -143,7 +151,7 @@ void TForm1::openDesignStudy() {
                 });
         connect(studyWindow_, &StudyWindow::openAsProject, this, &TForm1::openCandidate);
     }
-    studyWindow_->setProject(model_);
+    studyWindow_->setProject(model_, projectName());
     studyWindow_->show();
     studyWindow_->raise();
     studyWindow_->activateWindow();

@@ -4,6 +4,7 @@
 
 #include <QCloseEvent>
 #include <QDir>
+#include <QFileInfo>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <exception>
@@ -70,6 +71,7 @@ void TForm1::newProject() {
         return;
     }
     document_.create(decimalSeparator_);
+    candidateName_.clear();
     refreshAll();
     filedialogs::setCurrentProject(QString());
     updateTitle();
@@ -109,15 +111,23 @@ void TForm1::loadProjectFile(const QString& fileName) {
     }
 }
 
-void TForm1::openCandidate(const form::Form& candidate) {
+void TForm1::openCandidate(const form::Form& candidate, const QString& name) {
     if (!mayDiscardEdits()) {
         return;
     }
+    candidateName_ = name;
     document_.adopt(candidate, QStringLiteral("Открыть как проект"));
     refreshAll();
     updateTitle();
     statusBar()->showMessage(QStringLiteral("Вариант подбора аппарата открыт как новый проект"));
     activateWindow();
+}
+
+QString TForm1::projectName() const {
+    if (!document_.file().isEmpty()) {
+        return QFileInfo(document_.file()).fileName();
+    }
+    return candidateName_.isEmpty() ? QStringLiteral("новый проект") : candidateName_;
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {

@@ -221,6 +221,7 @@ void TForm1::buildPage3() {
     ratio->setBuddy(EditRatioV_H);
     connect(EditRatioV_H, &QLineEdit::textChanged, this,
             [this](const QString& text) { model_.EditRatioV_H = text.toStdString(); });
+    connect(EditRatioV_H, &QLineEdit::editingFinished, this, &TForm1::keepStudyCurrent);
     auto* fill =
         groupBox(TabSheet4, "GroupBox7",
                  QStringLiteral("Коэффициент заполнения мерников и аппаратов"), {0, 367, 700, 170});
