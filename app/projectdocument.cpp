@@ -38,11 +38,12 @@ ProjectDocument::Recorded ProjectDocument::record(const QString& text, int merge
     return how;
 }
 
-void ProjectDocument::open(const QString& file) {
-    project::loadProject(form_, localPath(file));
+QString ProjectDocument::open(const QString& file) {
+    const project::MissingKeys missing = project::loadProject(form_, localPath(file));
     file_ = file;
     settings::addRecentProject(file);
     restart();
+    return missing.any() ? QString::fromStdString(missing.message(file.toStdString())) : QString();
 }
 
 void ProjectDocument::save() {

@@ -53,8 +53,10 @@ public:
     Recorded record(const QString& text, int mergeKey = form::EditHistory::kNoMerge);
 
     // Reads `file` into the form; it becomes the project's file, with no
-    // history and first among the recent projects.
-    void open(const QString& file);
+    // history and first among the recent projects. Returns what the user
+    // must hear about the file (keys missing from a file cut short), or an
+    // empty text.
+    QString open(const QString& file);
     // Writes the form into the project's file, which it must have.
     void save();
     // Writes the form into `file`, which the project then belongs to.

@@ -25,15 +25,17 @@ void writeStudySection(IniFile& ini, const form::Form& form) {
     }
 }
 
-void readStudySection(const IniFile& ini, form::Form& form) {
-    const std::string absent(1, '\0');
-    const bool statesProject = ini.ReadString("Step1", "NumbOfProd", absent) != absent;
-    if (!statesProject && !ini.SectionExists(kStudy)) {
-        return;
-    }
+void readStudySection(const IniFile& ini, form::Form& form, MissingKeys& missing) {
     form::StudyInputs study;
     for (const form::StudySetting& setting : form::kStudySettings) {
         study.*setting.text = ini.ReadString(kStudy, setting.key, "");
+    }
+    if (study.hasAnyValue()) {
+        for (const form::StudySetting& setting : form::kStudySettings) {
+            if (!holdsKey(ini, setting.key)) {
+                missing.add(kStudy);
+            }
+        }
     }
     form.study = study;
 }
