@@ -10,7 +10,6 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QSpinBox;
 class QTableWidget;
 class QThread;
 class StudyChart;
@@ -25,10 +24,12 @@ public:
     StudyWindow(char decimalSeparator, QWidget* parent = nullptr);
     ~StudyWindow() override;
 
-    // Studies `project` with the settings it keeps.
+    // Studies `project` with the settings it keeps; its texts show as typed.
     void setProject(const form::Form& project);
     // The settings as the controls hold them.
     results::StudySettings settings() const;
+    // The settings' texts as the project keeps them.
+    const form::StudyInputs& texts() const { return project_.study; }
     // The last study shown; nothing while the first one runs.
     const std::optional<results::DesignStudy>& study() const { return study_; }
     // True while a study runs.
@@ -40,8 +41,9 @@ public:
     StudyChart* chart() const { return chart_; }
 
 signals:
-    // The user changed a setting: the project keeps it.
-    void settingsChanged(const results::StudySettings& settings);
+    // The user changed a setting: the project keeps the texts, the others
+    // as they were typed.
+    void settingsChanged(const form::StudyInputs& texts);
     // "Открыть как проект" on a row.
     void openAsProject(const form::Form& candidate);
     // A study has been shown.
@@ -51,8 +53,16 @@ private:
     void buildControls();
     // The control that edits `setting`.
     QWidget* controlOf(const form::StudySetting& setting) const;
-    void showSettings(const results::StudySettings& settings);
-    void settingsEdited();
+    // The texts as typed; a rule that is none shows no item.
+    void showTexts(const form::StudyInputs& texts);
+    // The control of `setting` changed: its text replaces the project's.
+    void settingEdited(const form::StudySetting& setting);
+    // The text the control of `setting` holds now.
+    std::string textOf(const form::StudySetting& setting) const;
+    // Settings that do not read stop the study, with their messages.
+    bool showFaults();
+    // No study, only `text` saying why.
+    void showRefusal(const std::string& text);
     void start();
     void finished(const results::DesignStudy& study);
     void showStudy();
@@ -64,7 +74,7 @@ private:
     QComboBox* rule_ = nullptr;
     QLineEdit* costA_ = nullptr;
     QLineEdit* costB_ = nullptr;
-    QSpinBox* maxParallel_ = nullptr;
+    QLineEdit* maxParallel_ = nullptr;
     QLabel* state_ = nullptr;
     QTableWidget* table_ = nullptr;
     QLabel* verdict_ = nullptr;

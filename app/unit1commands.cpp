@@ -137,8 +137,8 @@ void TForm1::openDesignStudy() {
         studyWindow_ = new StudyWindow(decimalSeparator_, this);
         studyWindow_->setWindowFlag(Qt::Window);
         connect(studyWindow_, &StudyWindow::settingsChanged, this,
-                [this](const results::StudySettings& settings) {
-                    model_.study = results::studyInputsOf(settings, decimalSeparator_);
+                [this](const form::StudyInputs& texts) {
+                    model_.study = texts;
                     history_->record(QStringLiteral("Подбор аппарата"));
                 });
         connect(studyWindow_, &StudyWindow::openAsProject, this, &TForm1::openCandidate);

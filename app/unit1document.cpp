@@ -13,6 +13,7 @@
 #include "app/filedialogs.h"
 #include "app/inputhistory.h"
 #include "app/russianerrors.h"
+#include "form/study.h"
 #include "numbers/separatorhint.h"
 #include "results/calculation.h"
 
@@ -26,6 +27,16 @@ QString withSeparatorHint(const std::exception& error, char decimalSeparator) {
         text += QLatin1Char('\n') + QString::fromStdString(*hint);
     }
     return text;
+}
+
+// What opening a file has to say: about the file, then about the study's
+// settings that do not read.
+QString joinedNotes(const QString& fileNote, const std::string& studyFaults) {
+    if (studyFaults.empty()) {
+        return fileNote;
+    }
+    const QString study = QString::fromStdString(studyFaults);
+    return fileNote.isEmpty() ? study : fileNote + QStringLiteral("\n\n") + study;
 }
 
 }  // namespace
@@ -99,13 +110,20 @@ void TForm1::openProject(const QString& fileName) {
 // as they were.
 void TForm1::loadProjectFile(const QString& fileName) {
     finishEditing();
-    const bool opened = runCommand([this, &fileName] { document_.open(fileName); });
+    QString note;
+    const bool opened = runCommand([this, &fileName, &note] { note = document_.open(fileName); });
+    if (opened) {
+        note = joinedNotes(note, form::studyFaultsText(model_.study, decimalSeparator_));
+    }
     refreshAll();
     if (opened) {
         filedialogs::setCurrentProject(fileName);
         updateTitle();
         statusBar()->showMessage(QStringLiteral("Проект открыт: ") +
                                  QDir::toNativeSeparators(fileName));
+        if (!note.isEmpty()) {
+            dialogs_->message(this, note);
+        }
     }
 }
 

@@ -5,11 +5,13 @@
 #include <filesystem>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #include "numbers/numbers.h"
 #include "project/projectfile.h"
 #include "results/designstudy.h"
 #include "results/studyoutput.h"
+#include "results/studyrange.h"
 
 namespace cli {
 
@@ -19,32 +21,63 @@ constexpr int kCompleted = 0;
 constexpr int kEndedEarly = 1;
 constexpr int kBadInvocation = 2;
 
-long double costNumber(const char* option, const std::string& text, char separator) {
-    try {
-        return numbers::textToNumber(text, separator);
-    } catch (const std::exception& error) {
-        throw UsageError{std::string(option) + ": " + error.what()};
+// The command line's text for `setting`, if it gives one.
+const std::optional<std::string>& optionFor(const Options& options,
+                                            const form::StudySetting& setting) {
+    if (setting.text == &form::StudyInputs::rule) {
+        return options.batches;
     }
+    if (setting.text == &form::StudyInputs::costA) {
+        return options.costA;
+    }
+    if (setting.text == &form::StudyInputs::costB) {
+        return options.costB;
+    }
+    return options.maxParallel;
 }
 
-// The project's own settings with those of the command line over them.
-results::StudySettings settingsFor(const Options& options, results::StudySettings settings,
-                                   char separator) {
-    if (options.batches) {
-        settings.rule = *results::ruleNamed(*options.batches);
+std::string optionNeeds(const form::StudySetting& setting) {
+    switch (setting.limit) {
+        case form::StudyLimit::AboveZero:
+            return "a finite number above zero";
+        case form::StudyLimit::AtLeastZero:
+            return "a finite number not below zero";
+        case form::StudyLimit::WholeNumber:
+            return "a whole number from " + numbers::numberToText(setting.least, '.') + " to " +
+                   numbers::numberToText(setting.most, '.');
+        case form::StudyLimit::RuleName:
+            break;
     }
-    if (options.maxParallel) {
-        settings.maxParallel = *options.maxParallel;
-    }
-    if (options.costA) {
-        const long double b = settings.cost ? settings.cost->b : results::CostLaw{}.b;
-        settings.cost = results::CostLaw{costNumber("--cost-a", *options.costA, separator), b};
-    }
-    if (options.costB) {
-        if (!settings.cost) {
-            throw UsageError{"--cost-b needs a cost law: give --cost-a too"};
+    return "entered or largest";
+}
+
+// The project's own texts with those of the command line over them.
+form::StudyInputs textsFor(const Options& options, const form::StudyInputs& project) {
+    form::StudyInputs texts = project;
+    for (const form::StudySetting& setting : form::kStudySettings) {
+        if (const auto& given = optionFor(options, setting)) {
+            texts.*setting.text = *given;
         }
-        settings.cost->b = costNumber("--cost-b", *options.costB, separator);
+    }
+    return texts;
+}
+
+// The texts read as one with one set of limits; a text that does not read
+// ends the run, named as the file or the command line gave it.
+results::StudySettings settingsFor(const Options& options, const form::StudyInputs& texts,
+                                   char separator) {
+    const std::vector<form::StudyFault> faults = form::studyFaults(texts, separator);
+    if (!faults.empty()) {
+        const form::StudySetting& setting = *faults.front().setting;
+        if (optionFor(options, setting)) {
+            throw UsageError{std::string(setting.option) + " must be " + optionNeeds(setting) +
+                             ", not '" + faults.front().text + "'"};
+        }
+        throw UsageError{form::studyFaultMessage(faults.front())};
+    }
+    const results::StudySettings settings = results::studySettingsOf(texts, separator);
+    if (options.costB && !settings.cost) {
+        throw UsageError{"--cost-b needs a cost law: give --cost-a too"};
     }
     return settings;
 }
@@ -88,14 +121,19 @@ bool print(const std::string& text) {
 }  // namespace
 
 int printDesignStudy(const Options& options, const form::Form& form, char separator) {
+    const form::StudyInputs texts = textsFor(options, form.study);
     results::StudySettings settings;
     try {
-        settings = settingsFor(options, results::studySettingsOf(form.study, separator), separator);
+        settings = settingsFor(options, texts, separator);
     } catch (const UsageError& error) {
         std::fprintf(stderr, "kalmeno-calc: %s\n", error.message.c_str());
         return kBadInvocation;
     }
     const results::DesignStudy study = results::designStudy(form, settings, separator);
+    if (const auto refusal = results::studyRangeRefusal(study, texts)) {
+        std::fprintf(stderr, "kalmeno-calc: %s\n", refusal->c_str());
+        return kBadInvocation;
+    }
     if (options.candidatesFolder && !writeCandidates(*options.candidatesFolder, study)) {
         return kEndedEarly;
     }
