@@ -13,6 +13,7 @@
 #include "app/dialogs.h"
 #include "app/fonts.h"
 #include "app/obsidianstyle.h"
+#include "app/settings.h"
 #include "app/unit1.h"
 #include "project/standardstreams.h"
 
@@ -43,6 +44,7 @@ int screenshot(const QStringList& args) {
         return 2;
     }
     PrintedDialogs dialogs;
+    const QString settingsNote = settings::setAsideIfTooLarge();
     TForm1 form1(&dialogs);
     if (args.size() > at + 3) {
         form1.openProject(args[at + 3]);
@@ -67,6 +69,7 @@ int checkCaptions(const QStringList& args) {
         return 2;
     }
     PrintedDialogs dialogs;
+    const QString settingsNote = settings::setAsideIfTooLarge();
     TForm1 form1(&dialogs);
     if (args.size() > at + 2) {
         form1.openProject(args[at + 2]);
@@ -130,6 +133,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "kalmeno: %s\n", options.error.c_str());
         return 2;
     }
+    const QString settingsNote = settings::setAsideIfTooLarge();
     TForm1 form1(&dialogs);
     if (options.decimalSeparator) {
         form1.chooseDecimalSeparator(*options.decimalSeparator == ','
@@ -141,6 +145,10 @@ int main(int argc, char** argv) {
     }
     form1.restoreWindowPlace();
     form1.show();
+    if (!settingsNote.isEmpty()) {
+        QTimer::singleShot(
+            0, &form1, [&form1, &dialogs, settingsNote] { dialogs.message(&form1, settingsNote); });
+    }
     // Opened once the window is up, so that an error box stands over it.
     const QString project = QString::fromLocal8Bit(options.project);
     if (!project.isEmpty()) {

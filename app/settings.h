@@ -10,6 +10,20 @@
 // (kalmeno/kalmeno.conf under the XDG config home).
 namespace settings {
 
+// The settings file's name: kalmeno/kalmeno.conf in the configuration folder.
+QString storePath();
+
+// Settings larger than this hold more than the window ever writes; reading
+// them would only slow every start and end.
+constexpr qint64 kStoreLimit = qint64{1024} * 1024;
+
+// Called before anything reads the settings: a settings file larger than
+// kStoreLimit is renamed beside itself (kalmeno.conf.too-large, or with a
+// number where that name is taken), so the window starts with the defaults.
+// Returns what the user must be told, or an empty text when the file is
+// within the limit or missing.
+QString setAsideIfTooLarge();
+
 // The decimal separator as the user chose it in the edit menu.
 enum class SeparatorChoice { System, Comma, Point };
 
