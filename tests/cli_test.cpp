@@ -340,6 +340,25 @@ TEST(CliStudySettings, ACostBeyondTheRangeIsRefusedAsItsSetting) {
     EXPECT_THAT(b.err, HasSubstr("(CostB=\"1000\") заполнено неверно"));
 }
 
+// The audit's water rise of 0,(4 900 zeros)1 K: the tonnes of water exceed
+// a double, so the text would print them while results-json had null; the
+// plan is refused as that input instead, in both.
+TEST(CliPlanRange, WaterTonnesBeyondTheRangeRefuseThePlanAsTheWaterRise) {
+    const std::string rise = "WaterRise=0," + std::string(4900, '0') + "1\r\n";
+    const std::string path =
+        editedExample("plan.ini", "Fund=7920\r\n", "Fund=7920\r\n" + rise);
+    const std::string message =
+        "План производства: поле \"Нагрев охлаждающей воды, K\" заполнено неверно: с этим "
+        "значением числа плана выходят за пределы, доступные расчету";
+    const CalcRun text = runCalc({path, "--decimal-separator", ","});
+    EXPECT_THAT(text.out, HasSubstr(message));
+    EXPECT_THAT(text.out, Not(HasSubstr("E4905")));
+    const CalcRun json =
+        runCalc({path, "--decimal-separator", ",", "--format", "results-json"});
+    EXPECT_THAT(json.out, HasSubstr("\"waterRise\""));
+    EXPECT_THAT(json.out, Not(HasSubstr("E4905")));
+}
+
 // A file cut short is said to be on standard error; a run that would read
 // what it lacks does not run.
 TEST(CliCutFile, ACutPlanEndsWithStatusOneAndNoReport) {

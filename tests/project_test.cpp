@@ -542,7 +542,8 @@ TEST(MissingKeysMessage, CountsTheCellsAndNamesTheTablesInTheFilesOrder) {
 TEST(MissingKeysMessage, OneCellOfOneTableIsSingularAndTheStudyAloneLeavesTheCalculation) {
     project::MissingKeys missing;
     missing.add("Study");
-    EXPECT_THAT(missing.message("s.ini"), testing::HasSubstr("нет 1 ячейки таблицы [Study],"));
+    EXPECT_THAT(missing.message("s.ini"),
+                testing::HasSubstr("нет 1 ячейки таблицы [Study], которая есть в проекте"));
     EXPECT_FALSE(missing.affectCalculation());
     missing.add("Study");
     EXPECT_THAT(missing.message("s.ini"), testing::HasSubstr("нет 2 ячеек таблицы [Study],"));
@@ -550,7 +551,8 @@ TEST(MissingKeysMessage, OneCellOfOneTableIsSingularAndTheStudyAloneLeavesTheCal
     for (int i = 0; i < 21; ++i) {
         many.add("Plan");
     }
-    EXPECT_THAT(many.message("s.ini"), testing::HasSubstr("нет 21 ячейки таблицы [Plan],"));
+    EXPECT_THAT(many.message("s.ini"),
+                testing::HasSubstr("нет 21 ячейки таблицы [Plan], которая есть"));
     EXPECT_TRUE(many.affectCalculation());
 }
 
