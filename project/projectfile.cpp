@@ -78,6 +78,16 @@ void writeGrid(IniFile& ini, const Form& form, const GridSection& grid) {
     }
 }
 
+// Whether the file at hand holds the key: a plan emptied since is written
+// over it, so that the old plan does not come back on opening.
+bool holds(const IniFile& ini, std::string_view section, std::string_view key) {
+    // Two defaults that no value equals both of: a cell may hold any byte.
+    static const std::string kAbsent = std::string(1, '\0');
+    static const std::string kAlsoAbsent = std::string(1, '\1');
+    return ini.ReadString(section, key, kAbsent) != kAbsent ||
+           ini.ReadString(section, key, kAlsoAbsent) != kAlsoAbsent;
+}
+
 // Reads the keys of the project: a missing one gives an empty text, an
 // unticked row or the new project's count, and is told in `missing`.
 class KeyReader {
@@ -85,13 +95,11 @@ public:
     KeyReader(const IniFile& ini, MissingKeys& missing) : ini_(ini), missing_(missing) {}
 
     std::string text(std::string_view section, const std::string& key) {
-        static const std::string kAbsent = std::string(1, '\0');
-        std::string value = ini_.ReadString(section, key, kAbsent);
-        if (value == kAbsent) {
+        if (!holds(ini_, section, key)) {
             missing_.add(section);
             return {};
         }
-        return value;
+        return ini_.ReadString(section, key, "");
     }
 
     bool tick(std::string_view section, const std::string& key) {
@@ -156,13 +164,6 @@ void readRows(KeyReader& reader, std::string_view section, const Form& form,
         row.agentTemp = reader.text(section, rowKey("ta_", k));
         row.selfHeat = reader.text(section, rowKey("self_", k));
     }
-}
-
-// Whether the file at hand holds the key: a plan emptied since is written
-// over it, so that the old plan does not come back on opening.
-bool holds(const IniFile& ini, std::string_view section, std::string_view key) {
-    static const std::string kAbsent = std::string(1, '\0');
-    return ini.ReadString(section, key, kAbsent) != kAbsent;
 }
 
 // Whether `input`'s key for `product` is written: with every plan that has

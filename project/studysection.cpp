@@ -10,8 +10,11 @@ namespace {
 constexpr std::string_view kStudy = "Study";
 
 bool holdsKey(const IniFile& ini, std::string_view key) {
+    // Two defaults that no value equals both of.
     static const std::string kAbsent = std::string(1, '\0');
-    return ini.ReadString(kStudy, key, kAbsent) != kAbsent;
+    static const std::string kAlsoAbsent = std::string(1, '\1');
+    return ini.ReadString(kStudy, key, kAbsent) != kAbsent ||
+           ini.ReadString(kStudy, key, kAlsoAbsent) != kAlsoAbsent;
 }
 
 }  // namespace
