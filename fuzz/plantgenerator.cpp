@@ -220,9 +220,10 @@ void fillTanks(form::Form& f, Generator& g, int count) {
     }
 }
 
-// Batches of 0,5 to 4 m^3 fill an apparatus of 1,25 to 1,6 times their
-// volume within the fill factors; a series as it is typed, from 0,25 to 1
-// m^3 and without gaps wider than that, reaches them in a few items.
+// A typical batch of about 1 m^3 fills an apparatus of 1,25 to 2 m^3 within
+// its fill factors. The volumes are written as the series makes them, not
+// scaled one by one, and a series from 1 m^3 is drawn twice as often, so
+// that even a series of a few items often holds one that fits.
 void fillApparatus(form::Form& f, Generator& g, int count) {
     static constexpr std::array<long double, 7> kFirst = {0.25L, 0.1L, 0.5L, 1, 0.01L, 5, 1};
     const std::vector<long double> volumes = g.volumes(count, kFirst);
@@ -322,8 +323,7 @@ GeneratedPlant generatePlant(Choices& choices, int mostApparatus) {
     if (choices.percent(5)) {
         f.EditRatioV_H = g.value(0.5L);
     }
-    // Drawn last, so that the bytes kept for plants without them still give
-    // the same plant.
+    // The plan and the study last, on the plant they are made for.
     fillPlan(f, g, choices);
     fillStudy(f, g, choices);
     return plant;
