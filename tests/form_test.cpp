@@ -180,12 +180,13 @@ TEST_P(GridSameCellsTest, ComparesCountsAndEveryText) {
 
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(Grids, GridSameCellsTest, testing::Values(
-    SameCellsCase{"SameTexts",           3, 3, {{1, 1}},         true},
-    SameCellsCase{"MoreRows",            3, 4, {{1, 1}},         false},
-    SameCellsCase{"FewerColumns",        2, 3, {{1, 1}},         false},
-    SameCellsCase{"OtherCell",           3, 3, {{1, 2}},         false},
-    SameCellsCase{"ExtraTextHidden",     3, 3, {{1, 1}, {5, 7}}, false},
-    SameCellsCase{"NoText",              3, 3, {},               false}),
+    SameCellsCase{"SameTexts",            3, 3, {{1, 1}},         true},
+    SameCellsCase{"MoreRows",             3, 4, {{1, 1}},         false},
+    SameCellsCase{"FewerColumns",         2, 3, {{1, 1}},         false},
+    SameCellsCase{"OtherCell",            3, 3, {{1, 2}},         false},
+    SameCellsCase{"ExtraTextInTheCorner", 3, 3, {{1, 1}, {0, 0}}, false},
+    SameCellsCase{"ExtraTextHidden",      3, 3, {{1, 1}, {5, 7}}, false},
+    SameCellsCase{"NoText",               3, 3, {},               false}),
     rowprint::byName);
 // clang-format on
 
