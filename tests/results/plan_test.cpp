@@ -786,6 +786,45 @@ TEST(PlanRefusal, AnOutputTooLargeToComputeIsRefused) {
     EXPECT_THROW(results::planResults(inputs, oneCycle(1000, 2)), results::PlanRefused);
 }
 
+// From 10^18 on a count no longer steps by one, so a plan that needs that
+// many batches or apparatus is refused from exactly there. Batches of 1 kg:
+// 10^15 t is 10^18 batches; 10^15 batches of 1000 h against a fund of 1 h
+// need 10^18 apparatus.
+struct CountingCase {
+    const char* name;
+    long double fund;
+    long double output;
+    long double cycleHours;
+    bool refused;
+};
+
+void PrintTo(const CountingCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class PlanCountingLimit : public ::testing::TestWithParam<CountingCase> {};
+
+TEST_P(PlanCountingLimit, RefusesCountsFromTheLimitOn) {
+    form::PlanInputs inputs;
+    inputs.fund = GetParam().fund;
+    inputs.outputs = {GetParam().output};
+    const results::CycleResults cycles = oneCycle(1, GetParam().cycleHours);
+    if (GetParam().refused) {
+        EXPECT_THROW(results::planResults(inputs, cycles), results::PlanRefused);
+    } else {
+        EXPECT_NO_THROW(results::planResults(inputs, cycles));
+    }
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Plan, PlanCountingLimit, ::testing::Values(
+    CountingCase{"BatchesAtTheLimit",      7920, 1e15L, 2,    true},
+    CountingCase{"BatchesBelowIt",         7920, 1e14L, 2,    false},
+    CountingCase{"ApparatusAtTheLimit",    1,    1e12L, 1000, true},
+    CountingCase{"ApparatusBelowIt",       1,    1e12L, 100,  false}),
+    rowprint::byName);
+// clang-format on
+
 TEST(PlanRefusal, AFundTooSmallToDrawIsRefusedByTheBar) {
     form::PlanInputs inputs;
     inputs.fund = numbers::textToNumber("1e-400", ',');
