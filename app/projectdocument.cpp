@@ -45,6 +45,11 @@ void ProjectDocument::open(const QString& file) {
     restart();
 }
 
+void ProjectDocument::checkProject(const QString& file) const {
+    form::Form scratch = form_;
+    project::loadProject(scratch, localPath(file));
+}
+
 void ProjectDocument::save() {
     saveAs(file_);
 }

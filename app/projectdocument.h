@@ -55,6 +55,9 @@ public:
     // Reads `file` into the form; it becomes the project's file, with no
     // history and first among the recent projects.
     void open(const QString& file);
+    // Throws what open() would for a file that is no project, touching
+    // nothing: a drop is refused before the question about unsaved edits.
+    void checkProject(const QString& file) const;
     // Writes the form into the project's file, which it must have.
     void save();
     // Writes the form into `file`, which the project then belongs to.
