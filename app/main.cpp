@@ -12,7 +12,7 @@
 #include "app/commandline.h"
 #include "app/dialogs.h"
 #include "app/fonts.h"
-#include "app/obsidianstyle.h"
+#include "app/look.h"
 #include "app/unit1.h"
 #include "project/standardstreams.h"
 
@@ -110,7 +110,10 @@ int main(int argc, char** argv) {
     if (const auto status = answerInformationOption(argc, argv)) {
         return *status;
     }
+    // Read before the toolkit takes its own options out of the command line.
+    const bool styleNamed = look::styleNamedOnStart(argc, argv);
     QApplication app(argc, argv);
+    look::noteStart(QApplication::palette(), styleNamed);
     QApplication::setApplicationName(QStringLiteral("Kalmeno"));
     // Docks and task bars tie the window to its desktop entry and icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("org.kalmeno.Kalmeno"));
@@ -118,7 +121,7 @@ int main(int argc, char** argv) {
     installToolkitTranslation(app, translator);
     provideTahoma();
     QtDialogs dialogs;
-    applyVisualStyle(QStringLiteral("Obsidian"), dialogs);
+    look::apply(look::keptChoice());
     if (QApplication::arguments().contains(kScreenshotFlag)) {
         return screenshot(QApplication::arguments());
     }
