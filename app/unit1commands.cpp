@@ -71,6 +71,7 @@ void TForm1::openCycleChart() {
     }
     keepChartCurrent();
     chartWindow_->show();
+    windowfit::moveOnScreen(chartWindow_);
     chartWindow_->raise();
     chartWindow_->activateWindow();
 }
@@ -123,6 +124,7 @@ void TForm1::editPlan(int current, form::PlanField field) {
         {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)},
         false);
     dialog->open();
+    windowfit::moveOnScreen(dialog);
     dialog->makeCurrent(current, field);
 }
 
@@ -161,6 +163,7 @@ void TForm1::openDesignStudy() {
     }
     studyWindow_->setProject(model_);
     studyWindow_->show();
+    windowfit::moveOnScreen(studyWindow_);
     studyWindow_->raise();
     studyWindow_->activateWindow();
 }

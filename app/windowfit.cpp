@@ -88,6 +88,14 @@ void fitSize(QWidget* window) {
     window->resize(window->size().boundedTo(room));
 }
 
+void moveOnScreen(QWidget* window) {
+    const QRect place = window->geometry();
+    const QRect onScreen = fitted(place, availableFor(place), frameOf(window));
+    if (onScreen != place) {
+        window->setGeometry(onScreen);
+    }
+}
+
 void keepPlace(QWidget* window, const QString& key) {
     const QRect kept = settings::keptGeometry(key);
     if (kept.isValid()) {

@@ -28,6 +28,11 @@ QRect availableFor(const QRect& client);
 // will open on (its parent's); where it opens stays the toolkit's choice.
 void fitSize(QWidget* window);
 
+// Moves (and if need be shrinks) a shown window so that with its frame it
+// lies on its screen: the toolkit centres a dialog over its parent, which
+// may push it past the screen's edge.
+void moveOnScreen(QWidget* window);
+
 // The window opens where and as large as when it was last hidden (kept under
 // `key` across sessions), fitted to the screens there are now; without a
 // kept place, at its own size fitted. From then on, each time the window is
