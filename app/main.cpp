@@ -12,7 +12,7 @@
 #include "app/commandline.h"
 #include "app/dialogs.h"
 #include "app/fonts.h"
-#include "app/obsidianstyle.h"
+#include "app/look.h"
 #include "app/settings.h"
 #include "app/unit1.h"
 #include "project/standardstreams.h"
@@ -113,7 +113,10 @@ int main(int argc, char** argv) {
     if (const auto status = answerInformationOption(argc, argv)) {
         return *status;
     }
+    // Read before the toolkit takes its own options out of the command line.
+    const bool styleNamed = look::styleNamedOnStart(argc, argv);
     QApplication app(argc, argv);
+    look::noteStart(QApplication::palette(), styleNamed);
     QApplication::setApplicationName(QStringLiteral("Kalmeno"));
     // Docks and task bars tie the window to its desktop entry and icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("org.kalmeno.Kalmeno"));
@@ -121,7 +124,9 @@ int main(int argc, char** argv) {
     installToolkitTranslation(app, translator);
     provideTahoma();
     QtDialogs dialogs;
-    applyVisualStyle(QStringLiteral("Obsidian"), dialogs);
+    // Set aside before anything reads the settings, the look included.
+    const QString settingsNote = settings::setAsideIfTooLarge();
+    look::apply(look::keptChoice());
     if (QApplication::arguments().contains(kScreenshotFlag)) {
         return screenshot(QApplication::arguments());
     }
@@ -133,7 +138,6 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "kalmeno: %s\n", options.error.c_str());
         return 2;
     }
-    const QString settingsNote = settings::setAsideIfTooLarge();
     TForm1 form1(&dialogs);
     if (options.decimalSeparator) {
         form1.chooseDecimalSeparator(*options.decimalSeparator == ','

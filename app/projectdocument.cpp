@@ -46,6 +46,11 @@ QString ProjectDocument::open(const QString& file) {
     return missing.any() ? QString::fromStdString(missing.message(file.toStdString())) : QString();
 }
 
+void ProjectDocument::checkProject(const QString& file) const {
+    form::Form scratch = form_;
+    project::loadProject(scratch, localPath(file));
+}
+
 void ProjectDocument::save() {
     saveAs(file_);
 }

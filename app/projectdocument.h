@@ -57,6 +57,9 @@ public:
     // must hear about the file (keys missing from a file cut short), or an
     // empty text.
     QString open(const QString& file);
+    // Throws what open() would for a file that is no project, touching
+    // nothing: a drop is refused before the question about unsaved edits.
+    void checkProject(const QString& file) const;
     // Writes the form into the project's file, which it must have.
     void save();
     // Writes the form into `file`, which the project then belongs to.

@@ -165,4 +165,20 @@ QRect onScreen(const QRect& saved, const QList<QRect>& screens) {
     return placed;
 }
 
+QRect keptGeometry(const QString& key) {
+    return store()->value(key + QStringLiteral("/geometry")).toRect();
+}
+
+void setKeptGeometry(const QString& key, const QRect& geometry) {
+    store()->setValue(key + QStringLiteral("/geometry"), geometry);
+}
+
+QString lookChoice() {
+    return store()->value(QStringLiteral("view/look")).toString();
+}
+
+void setLookChoice(const QString& choice) {
+    store()->setValue(QStringLiteral("view/look"), choice);
+}
+
 }  // namespace settings

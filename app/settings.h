@@ -60,4 +60,14 @@ void setWindowPlace(const WindowPlace& place);
 // available areas) when it overlaps none of them by enough to grab it.
 QRect onScreen(const QRect& saved, const QList<QRect>& screens);
 
+// The size and place a window other than the main one had when last
+// hidden, kept under `key`; invalid before the first.
+QRect keptGeometry(const QString& key);
+void setKeptGeometry(const QString& key, const QRect& geometry);
+
+// The window's look as chosen in the view menu: "light", "dark" or
+// "system"; empty before the first choice.
+QString lookChoice();
+void setLookChoice(const QString& choice);
+
 }  // namespace settings

@@ -76,6 +76,8 @@ void StudyWindow::buildControls() {
 
     state_ = new QLabel(this);
     state_->setObjectName(QStringLiteral("studyState"));
+    // Wrapped, so that a long state never makes the window wider than the screen.
+    state_->setWordWrap(true);
     table_ = new QTableWidget(this);
     table_->setObjectName(QStringLiteral("studyTable"));
     table_->setAccessibleName(QStringLiteral("Варианты аппарата"));

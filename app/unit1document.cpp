@@ -55,7 +55,7 @@ bool TForm1::saveProject() {
 
 bool TForm1::saveWithDialog() {
     finishEditing();
-    const QString name = dialogs_->saveFileName(this, QStringLiteral(".ini (*.ini)"), nullptr,
+    const QString name = dialogs_->saveFileName(this, filedialogs::projectSaveFilter(), nullptr,
                                                 filedialogs::saveStart(document_.file()));
     if (name.isEmpty()) {
         return false;
@@ -81,6 +81,7 @@ void TForm1::newProject() {
         return;
     }
     document_.create(decimalSeparator_);
+    forgetResults();
     refreshAll();
     filedialogs::setCurrentProject(QString());
     updateTitle();
@@ -106,6 +107,14 @@ void TForm1::openProject(const QString& fileName) {
     }
 }
 
+// A file that is no project is refused first: there is nothing to ask
+// about for it.
+void TForm1::openDroppedProject(const QString& fileName) {
+    if (runCommand([this, &fileName] { document_.checkProject(fileName); })) {
+        openProject(fileName);
+    }
+}
+
 // A file that cannot be read leaves the project, its name and its history
 // as they were.
 void TForm1::loadProjectFile(const QString& fileName) {
@@ -117,6 +126,7 @@ void TForm1::loadProjectFile(const QString& fileName) {
     }
     refreshAll();
     if (opened) {
+        forgetResults();
         filedialogs::setCurrentProject(fileName);
         updateTitle();
         statusBar()->showMessage(QStringLiteral("Проект открыт: ") +
@@ -132,6 +142,7 @@ void TForm1::openCandidate(const form::Form& candidate) {
         return;
     }
     document_.adopt(candidate, QStringLiteral("Открыть как проект"));
+    forgetResults();
     refreshAll();
     updateTitle();
     statusBar()->showMessage(QStringLiteral("Вариант подбора аппарата открыт как новый проект"));

@@ -25,6 +25,9 @@ constexpr double kHatchStep = 7;
 // room kept between a label and the picture's edge.
 constexpr double kCharWidth = 7;
 constexpr double kLabelMargin = 4;
+// A changeover of a few hours is a fraction of a pixel at the year's scale;
+// it is drawn this wide at least, taken from its campaign's cycles.
+constexpr double kLeastChangeoverWidth = 4;
 // The longest span of hours the bar draws and the shortest: every
 // coordinate stays a finite number within them.
 constexpr long double kLongestBarHours = 1e300L;
@@ -142,9 +145,14 @@ private:
         double x = kLeft;
         for (std::size_t i = 0; i < plan_.products.size(); ++i) {
             const ProductPlan& p = plan_.products[i];
-            const double change = static_cast<double>(p.changeoverYearHours()) * scale_;
+            const double exactChange = static_cast<double>(p.changeoverYearHours()) * scale_;
+            double cycles = static_cast<double>(p.cycleYearHours()) * scale_;
+            const double change =
+                exactChange > 0
+                    ? std::min(std::max(exactChange, kLeastChangeoverWidth), exactChange + cycles)
+                    : exactChange;
+            cycles -= change - exactChange;
             hatched("changeover", x, change, fillOf(i));
-            const double cycles = static_cast<double>(p.cycleYearHours()) * scale_;
             rect("campaign", x + change, kBarTop, cycles, kBarHeight, fillOf(i),
                  " stroke=\"" + std::string(kOutline) + "\"");
             const double aux = static_cast<double>(p.auxiliaryYearHours()) * scale_;
