@@ -45,6 +45,16 @@ void ProjectDocument::open(const QString& file) {
     restart();
 }
 
+void ProjectDocument::openCopy(const QString& file, const QString& copy) {
+    form::Form recovered = form_;
+    project::loadProject(recovered, localPath(copy));
+    restart();
+    form_ = recovered;
+    file_ = file;
+    settings::addRecentProject(file);
+    record(QStringLiteral("Открыть копию прежнего содержимого"));
+}
+
 void ProjectDocument::save() {
     saveAs(file_);
 }

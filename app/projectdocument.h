@@ -55,6 +55,10 @@ public:
     // Reads `file` into the form; it becomes the project's file, with no
     // history and first among the recent projects.
     void open(const QString& file);
+    // Reads `copy` (the content of `file` from before an interrupted save)
+    // into the form for `file`: the change from the project before is its
+    // first step, so it counts as not saved until the user saves it.
+    void openCopy(const QString& file, const QString& copy);
     // Writes the form into the project's file, which it must have.
     void save();
     // Writes the form into `file`, which the project then belongs to.

@@ -4,6 +4,7 @@
 
 #include <QCloseEvent>
 #include <QDir>
+#include <QFile>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <exception>
@@ -14,6 +15,7 @@
 #include "app/inputhistory.h"
 #include "app/russianerrors.h"
 #include "numbers/separatorhint.h"
+#include "project/atomicfile.h"
 #include "results/calculation.h"
 
 namespace {
@@ -95,11 +97,36 @@ void TForm1::openProject(const QString& fileName) {
     }
 }
 
+// Where the last save of the file was interrupted, the copy of its content
+// from before that save is offered; empty where there is none, or the user
+// opens the file as it is.
+QString TForm1::copyToOpenInstead(const QString& fileName) {
+    const auto backup = project::interruptedSaveOf(QFile::encodeName(fileName).toStdString());
+    if (!backup) {
+        return {};
+    }
+    const QString copy = QFile::decodeName(backup->c_str());
+    const QString text =
+        QStringLiteral(
+            "Последнее сохранение файла \"%1\" было прервано, и файл может быть "
+            "неполным. Его содержимое до этого сохранения осталось в копии \"%2\".\n"
+            "Открыть копию? Файл проекта изменится, только когда вы сохраните проект.")
+            .arg(QDir::toNativeSeparators(fileName), QDir::toNativeSeparators(copy));
+    return dialogs_->offer(this, text, QStringLiteral("Открыть копию")) ? copy : QString();
+}
+
 // A file that cannot be read leaves the project, its name and its history
 // as they were.
 void TForm1::loadProjectFile(const QString& fileName) {
     finishEditing();
-    const bool opened = runCommand([this, &fileName] { document_.open(fileName); });
+    const QString copy = copyToOpenInstead(fileName);
+    const bool opened = runCommand([this, &fileName, &copy] {
+        if (copy.isEmpty()) {
+            document_.open(fileName);
+        } else {
+            document_.openCopy(fileName, copy);
+        }
+    });
     refreshAll();
     if (opened) {
         filedialogs::setCurrentProject(fileName);
