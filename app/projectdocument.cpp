@@ -51,6 +51,17 @@ void ProjectDocument::checkProject(const QString& file) const {
     project::loadProject(scratch, localPath(file));
 }
 
+QString ProjectDocument::openCopy(const QString& file, const QString& copy) {
+    form::Form recovered = form_;
+    const project::MissingKeys missing = project::loadProject(recovered, localPath(copy));
+    restart();
+    form_ = recovered;
+    file_ = file;
+    settings::addRecentProject(file);
+    record(QStringLiteral("Открыть копию прежнего содержимого"));
+    return missing.any() ? QString::fromStdString(missing.message(copy.toStdString())) : QString();
+}
+
 void ProjectDocument::save() {
     saveAs(file_);
 }

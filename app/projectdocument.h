@@ -60,6 +60,11 @@ public:
     // Throws what open() would for a file that is no project, touching
     // nothing: a drop is refused before the question about unsaved edits.
     void checkProject(const QString& file) const;
+    // Reads `copy` (the content of `file` from before an interrupted save)
+    // into the form for `file`: the change from the project before is its
+    // first step, so it counts as not saved until the user saves it. Returns
+    // what open() returns.
+    QString openCopy(const QString& file, const QString& copy);
     // Writes the form into the project's file, which it must have.
     void save();
     // Writes the form into `file`, which the project then belongs to.

@@ -187,6 +187,7 @@ private:
     void reportUnreadable(const char* error);
     void keepWindowPlace();
     void loadProjectFile(const QString& fileName);
+    QString copyToOpenInstead(const QString& fileName);
     void updateTitle();
     void escapePressed();
     // Shows the last calculation in the chart window, if that is open.

@@ -4,6 +4,7 @@
 
 #include <QCloseEvent>
 #include <QDir>
+#include <QFile>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <exception>
@@ -15,6 +16,7 @@
 #include "app/russianerrors.h"
 #include "form/study.h"
 #include "numbers/separatorhint.h"
+#include "project/atomicfile.h"
 #include "results/calculation.h"
 
 namespace {
@@ -115,12 +117,33 @@ void TForm1::openDroppedProject(const QString& fileName) {
     }
 }
 
+// Where the last save of the file was interrupted, the copy of its content
+// from before that save is offered; empty where there is none, or the user
+// opens the file as it is.
+QString TForm1::copyToOpenInstead(const QString& fileName) {
+    const auto backup = project::interruptedSaveOf(QFile::encodeName(fileName).toStdString());
+    if (!backup) {
+        return {};
+    }
+    const QString copy = QFile::decodeName(backup->c_str());
+    const QString text =
+        QStringLiteral(
+            "Последнее сохранение файла \"%1\" было прервано, и файл может быть "
+            "неполным. Его содержимое до этого сохранения осталось в копии \"%2\".\n"
+            "Открыть копию? Файл проекта изменится, только когда вы сохраните проект.")
+            .arg(QDir::toNativeSeparators(fileName), QDir::toNativeSeparators(copy));
+    return dialogs_->offer(this, text, QStringLiteral("Открыть копию")) ? copy : QString();
+}
+
 // A file that cannot be read leaves the project, its name and its history
 // as they were.
 void TForm1::loadProjectFile(const QString& fileName) {
     finishEditing();
+    const QString copy = copyToOpenInstead(fileName);
     QString note;
-    const bool opened = runCommand([this, &fileName, &note] { note = document_.open(fileName); });
+    const bool opened = runCommand([this, &fileName, &copy, &note] {
+        note = copy.isEmpty() ? document_.open(fileName) : document_.openCopy(fileName, copy);
+    });
     if (opened) {
         note = joinedNotes(note, form::studyFaultsText(model_.study, decimalSeparator_));
     }

@@ -88,8 +88,20 @@ std::string render(const reportdoc::ReportFormat& format, std::vector<report::En
     return format.write(entries);
 }
 
+// A copy left by an interrupted in-place save is only named: the command
+// reads the file it was given, and the user decides which to keep.
+void tellInterruptedSave(const std::string& path) {
+    if (const auto backup = project::interruptedSaveOf(path)) {
+        std::fprintf(stderr,
+                     "kalmeno-calc: the last save of '%s' was interrupted, so the file may be "
+                     "incomplete; its content before that save is kept in '%s'\n",
+                     path.c_str(), backup->c_str());
+    }
+}
+
 // The file is read once, by the loader, which names the reason it could not.
 std::optional<project::MissingKeys> load(form::Form& form, const std::string& path) {
+    tellInterruptedSave(path);
     std::string reason;
     try {
         return project::loadProject(form, path);

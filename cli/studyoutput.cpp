@@ -82,9 +82,12 @@ results::StudySettings settingsFor(const Options& options, const form::StudyInpu
     return settings;
 }
 
-// DIR/apparatus-K.ini, each written afresh so that it is the very project
-// that was calculated; the folder and its missing parents are made first, as
-// output folders are.
+// DIR/apparatus-K.ini, each the very project that was calculated, written
+// as every save writes (a file there keeps its owner and attributes, links
+// are followed as a save follows them, a folder or a special file under the
+// name is refused); the folder and its missing parents are made first, as
+// output folders are. A file that cannot be written does not stop the
+// others, and the message at the end names every file not written.
 bool writeCandidates(const std::string& folder, const results::DesignStudy& study) {
     std::error_code made;
     std::filesystem::create_directories(folder, made);
@@ -93,20 +96,27 @@ bool writeCandidates(const std::string& folder, const results::DesignStudy& stud
                      made.message().c_str());
         return false;
     }
+    std::vector<std::string> notWritten;
     for (const results::Candidate& c : study.candidates) {
         const std::string path =
             (std::filesystem::path(folder) / ("apparatus-" + std::to_string(c.column) + ".ini"))
                 .string();
         try {
-            std::error_code ignored;
-            std::filesystem::remove(path, ignored);
-            project::saveProject(c.project, path);
+            project::saveProjectWhole(c.project, path);
         } catch (const project::SaveError& error) {
             std::fprintf(stderr, "kalmeno-calc: %s\n", error.what());
-            return false;
+            notWritten.push_back(path);
         }
     }
-    return true;
+    if (!notWritten.empty()) {
+        std::string names;
+        for (const std::string& path : notWritten) {
+            names += (names.empty() ? "'" : ", '") + path + "'";
+        }
+        std::fprintf(stderr, "kalmeno-calc: %zu of %zu candidate files were not written: %s\n",
+                     notWritten.size(), study.candidates.size(), names.c_str());
+    }
+    return notWritten.empty();
 }
 
 bool print(const std::string& text) {

@@ -4,6 +4,7 @@
 #include <array>
 #include <cctype>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -320,8 +321,11 @@ std::string withIniSuffix(const std::string& fileName) {
     return hasSuffix ? fileName : fileName + std::string(kSuffix);
 }
 
-void saveProject(const form::Form& form, const std::string& path) {
-    const auto existing = readExistingFile(path);
+namespace {
+
+// The form written over `existing` (a new file's content where there is none).
+std::string projectBytes(const form::Form& form, const std::optional<std::string>& existing,
+                         const std::string& path) {
     IniFile ini = existing ? IniFile::fromBytes(*existing) : IniFile();
     ini.WriteInteger("Step1", "NumbOfProd", form.SpinEdit3());
     for (const GridSection& grid : kProductGrids) {
@@ -335,9 +339,21 @@ void saveProject(const form::Form& form, const std::string& path) {
     writeRows(ini, kCool, form, form.rowListCool);
     writePlan(ini, form);
     writeStudySection(ini, form);
-    const std::string bytes = ini.toBytes();
+    std::string bytes = ini.toBytes();
     refuseTooLarge(path, bytes);
-    writeFileAtomically(path, bytes);
+    return bytes;
+}
+
+}  // namespace
+
+void saveProject(const form::Form& form, const std::string& path) {
+    mergeIntoFile(path, [&](const std::optional<std::string>& existing) {
+        return projectBytes(form, existing, path);
+    });
+}
+
+void saveProjectWhole(const form::Form& form, const std::string& path) {
+    writeFileAtomically(path, projectBytes(form, std::nullopt, path));
 }
 
 MissingKeys loadProject(form::Form& form, const std::string& path) {

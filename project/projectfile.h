@@ -18,9 +18,15 @@ inline constexpr const char* kNotAProjectFile =
 std::string withIniSuffix(const std::string& fileName);
 
 // Saves the form into the project file at `path` (merged into the file that
-// is there, atomically). Throws SaveError naming the file, also for a
-// project larger than kProjectFileLimit, which the open would refuse.
+// is there, read under the save's lock, and written without loss). Throws
+// SaveError naming the file, also for a project larger than
+// kProjectFileLimit, which the open would refuse.
 void saveProject(const form::Form& form, const std::string& path);
+
+// Saves the form as a project of its own: nothing of the file it replaces is
+// kept but its owner, group, permissions and attributes, so that the file is
+// the very project of the form (a candidate of the design study).
+void saveProjectWhole(const form::Form& form, const std::string& path);
 
 // Opens the project file at `path` into the form, which it replaces whole:
 // the counts, cells, heating and cooling rows, plan and study settings (not

@@ -964,6 +964,12 @@ TEST_F(ProjectFile, RefusesATargetThatIsAFolder) {
     EXPECT_TRUE(fs::is_directory(plant));
 }
 
+ino_t inodeOf(const std::string& path) {
+    struct stat status {};
+    ::stat(path.c_str(), &status);
+    return status.st_ino;
+}
+
 class ProjectFilePermissions : public ProjectFile {
 protected:
     void SetUp() override {
@@ -982,7 +988,22 @@ TEST_F(ProjectFilePermissions, RefusesAReadOnlyFileAndKeepsItByteForByte) {
     EXPECT_EQ(readBytes(plant), old);
 }
 
-TEST_F(ProjectFilePermissions, RefusesAReadOnlyFolderAndKeepsTheFileByteForByte) {
+// A folder that lets no file be made leaves writing in place: the user's own
+// file there is saved, with no copy beside it.
+TEST_F(ProjectFilePermissions, AReadOnlyFolderSavesTheOwnFileInPlace) {
+    fs::permissions(folder.path(), fs::perms::owner_read | fs::perms::owner_exec);
+    const ino_t before = inodeOf(plant);
+    project::saveProject(filledForm(2, 5, 4, "new"), plant);
+    fs::permissions(folder.path(), fs::perms::owner_all);
+    EXPECT_EQ(inodeOf(plant), before);
+    Form opened;
+    project::loadProject(opened, plant);
+    EXPECT_EQ(opened.SpinEdit3(), 2);
+    EXPECT_THAT(folder.names(), testing::ElementsAre("plant.ini"));
+}
+
+TEST_F(ProjectFilePermissions, RefusesAReadOnlyFileInAReadOnlyFolderAndKeepsItByteForByte) {
+    fs::permissions(plant, fs::perms::owner_read);
     fs::permissions(folder.path(), fs::perms::owner_read | fs::perms::owner_exec);
     expectRefused(plant, "Permission denied");
     fs::permissions(folder.path(), fs::perms::owner_all);
