@@ -3,6 +3,7 @@
 #include <QBuffer>
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QEvent>
 #include <QFile>
 #include <QHeaderView>
 #include <QImage>
@@ -12,6 +13,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QStackedWidget>
+#include <QStatusBar>
 #include <QSvgRenderer>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -79,9 +81,14 @@ CycleChartWindow::CycleChartWindow(Dialogs* dialogs, char decimalSeparator, QWid
     connect(save_, &QPushButton::clicked, this, &CycleChartWindow::save);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::close);
 
+    status_ = new QStatusBar(this);
+    status_->setObjectName(QStringLiteral("chartStatus"));
+    status_->setSizeGripEnabled(false);
+
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(stack_);
     layout->addWidget(buttons);
+    layout->addWidget(status_);
     resize(1060, 640);
     showNoResults(QString());
 }
@@ -146,6 +153,14 @@ void CycleChartWindow::showNoResults(const QString& why) {
     noResults_->setText(why.isEmpty() ? QStringLiteral("Нет расчета, нашедшего решение.") : why);
     stack_->setCurrentWidget(noResults_);
     save_->setEnabled(false);
+}
+
+// A new look redraws the chart in its colours.
+void CycleChartWindow::changeEvent(QEvent* event) {
+    QDialog::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange && hasResults()) {
+        fillChart();
+    }
 }
 
 // On the window's own colours; the files keep paper colours.
@@ -292,7 +307,15 @@ void CycleChartWindow::save() {
     const QString failure = writeFile(path, format);
     if (!failure.isEmpty()) {
         dialogs_->error(this, failure);
+        return;
     }
+    status_->showMessage((format.picture ? QStringLiteral("Диаграмма сохранена: ")
+                                         : QStringLiteral("Сводка сохранена: ")) +
+                         QDir::toNativeSeparators(path));
+}
+
+QString CycleChartWindow::statusMessage() const {
+    return status_->currentMessage();
 }
 
 // The old file stays until the new content is complete; the file is

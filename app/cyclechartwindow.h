@@ -13,6 +13,7 @@ class Dialogs;
 class PlanTab;
 class QLabel;
 class QPushButton;
+class QStatusBar;
 class QStackedWidget;
 class QTabWidget;
 class QTableWidget;
@@ -39,12 +40,17 @@ public:
     // Asks for a file and writes the chart (PNG or SVG) or the table (CSV),
     // as its suffix or the chosen filter says.
     void save();
+    // What the window's status line says now, as after a save.
+    QString statusMessage() const;
 
     // The export texts: what a file of that kind would hold.
     QByteArray chartSvg() const;
     QByteArray summaryCsv() const;
     QImage chartImage() const;
     PlanTab* planTab() const { return planTab_; }
+
+protected:
+    void changeEvent(QEvent* event) override;
 
 private:
     void buildChartPage();
@@ -73,5 +79,6 @@ private:
     QTableWidget* summary_ = nullptr;
     QTableWidget* comparison_ = nullptr;
     QPushButton* save_ = nullptr;
+    QStatusBar* status_ = nullptr;
     PlanTab* planTab_ = nullptr;
 };

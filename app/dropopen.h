@@ -15,7 +15,9 @@ class QWidget;
 class DropOpen : public QObject {
     Q_OBJECT
 public:
-    DropOpen(QWidget* window, std::function<void(const QString&)> open);
+    // `refused` is told of a dragged local file that is no *.ini.
+    DropOpen(QWidget* window, std::function<void(const QString&)> open,
+             std::function<void()> refused);
 
     // The one local project file (*.ini) a drag carries; empty for anything
     // else.
@@ -26,7 +28,10 @@ protected:
 
 private:
     bool isOnWindow(QObject* watched) const;
+    // One local file that is not a folder, whatever its name.
+    static bool isOneFile(const QMimeData* mime);
 
     QWidget* window_;
     std::function<void(const QString&)> open_;
+    std::function<void()> refused_;
 };

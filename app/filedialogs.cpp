@@ -17,8 +17,12 @@ QString& currentProject() {
 
 }  // namespace
 
+QString projectSaveFilter() {
+    return QString::fromUtf8("Проекты Kalmeno (*.ini)");
+}
+
 QString projectFilter() {
-    return QString::fromUtf8("Проекты Kalmeno (*.ini);;Все файлы (*)");
+    return projectSaveFilter() + QString::fromUtf8(";;Все файлы (*)");
 }
 
 QString lastFolder(const QString& dialog) {

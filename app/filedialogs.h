@@ -18,6 +18,8 @@ inline const QString kChartDialog = QStringLiteral("chart");
 
 // "Проекты Kalmeno (*.ini)" and "Все файлы (*)".
 QString projectFilter();
+// The same kind of file for "Сохранить как…", where every project is an .ini.
+QString projectSaveFilter();
 
 // The folder of the file last chosen in a dialog of this kind; empty before
 // the first (the dialogs then open in the working folder).

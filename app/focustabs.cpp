@@ -32,7 +32,8 @@ QColor focusMarkColor(const QPalette& palette) {
     const bool darkWindow = luminance(window) < results::kDarkLuminance;
     const auto weakest = [&](const QColor& mark) {
         return std::min({contrastRatio(mark, window), contrastRatio(mark, button),
-                         contrastRatio(mark, button.lighter(110))});
+                         contrastRatio(mark, button.lighter(110)),
+                         contrastRatio(mark, button.lighter(130))});
     };
     QColor mark = palette.color(QPalette::Active, QPalette::Highlight);
     // Ten steps reach white or black from any accent.

@@ -76,9 +76,31 @@ void InputHistory::recorded(const QString& text, int mergeKey, ProjectDocument::
     } else {
         stack_->push(new MergedStep(mergeKey, how == ProjectDocument::Recorded::Dropped));
     }
+    if (document_.history().droppedSteps() != droppedSeen_) {
+        followDroppedSteps();
+    }
+}
+
+// Steps are dropped only as one is recorded, so every step kept is done.
+void InputHistory::followDroppedSteps() {
+    const form::EditHistory& history = document_.history();
+    droppedSeen_ = history.droppedSteps();
+    stack_->clear();
+    stack_->resetClean();
+    for (std::size_t i = 0; i < history.count(); ++i) {
+        if (history.savedIndex() == i) {
+            stack_->setClean();
+        }
+        const form::EditHistory::Step& step = history.step(i);
+        stack_->push(new ProjectStep(*this, QString::fromStdString(step.text), step.mergeKey));
+    }
+    if (history.savedIndex() == history.count()) {
+        stack_->setClean();
+    }
 }
 
 void InputHistory::restarted() {
+    droppedSeen_ = 0;
     stack_->clear();
     stack_->setClean();
     emit unsavedChangesChanged(false);

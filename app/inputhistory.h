@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QString>
+#include <cstddef>
 #include <functional>
 
 #include "app/projectdocument.h"
@@ -44,8 +45,13 @@ private:
     void recorded(const QString& text, int mergeKey, ProjectDocument::Recorded how) override;
     void restarted() override;
     void saved() override;
+    // The history dropped its oldest steps to stay within its limit: the
+    // stack holds one command per step kept, and is clean where the history
+    // is saved.
+    void followDroppedSteps();
 
     ProjectDocument& document_;
     std::function<void()> refresh_;
     QUndoStack* stack_;
+    std::size_t droppedSeen_ = 0;
 };

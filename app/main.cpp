@@ -12,7 +12,8 @@
 #include "app/commandline.h"
 #include "app/dialogs.h"
 #include "app/fonts.h"
-#include "app/obsidianstyle.h"
+#include "app/look.h"
+#include "app/settings.h"
 #include "app/unit1.h"
 #include "project/standardstreams.h"
 
@@ -43,6 +44,7 @@ int screenshot(const QStringList& args) {
         return 2;
     }
     PrintedDialogs dialogs;
+    const QString settingsNote = settings::setAsideIfTooLarge();
     TForm1 form1(&dialogs);
     if (args.size() > at + 3) {
         form1.openProject(args[at + 3]);
@@ -67,6 +69,7 @@ int checkCaptions(const QStringList& args) {
         return 2;
     }
     PrintedDialogs dialogs;
+    const QString settingsNote = settings::setAsideIfTooLarge();
     TForm1 form1(&dialogs);
     if (args.size() > at + 2) {
         form1.openProject(args[at + 2]);
@@ -110,7 +113,10 @@ int main(int argc, char** argv) {
     if (const auto status = answerInformationOption(argc, argv)) {
         return *status;
     }
+    // Read before the toolkit takes its own options out of the command line.
+    const bool styleNamed = look::styleNamedOnStart(argc, argv);
     QApplication app(argc, argv);
+    look::noteStart(QApplication::palette(), styleNamed);
     QApplication::setApplicationName(QStringLiteral("Kalmeno"));
     // Docks and task bars tie the window to its desktop entry and icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("org.kalmeno.Kalmeno"));
@@ -118,7 +124,9 @@ int main(int argc, char** argv) {
     installToolkitTranslation(app, translator);
     provideTahoma();
     QtDialogs dialogs;
-    applyVisualStyle(QStringLiteral("Obsidian"), dialogs);
+    // Set aside before anything reads the settings, the look included.
+    const QString settingsNote = settings::setAsideIfTooLarge();
+    look::apply(look::keptChoice());
     if (QApplication::arguments().contains(kScreenshotFlag)) {
         return screenshot(QApplication::arguments());
     }
@@ -141,6 +149,10 @@ int main(int argc, char** argv) {
     }
     form1.restoreWindowPlace();
     form1.show();
+    if (!settingsNote.isEmpty()) {
+        QTimer::singleShot(
+            0, &form1, [&form1, &dialogs, settingsNote] { dialogs.message(&form1, settingsNote); });
+    }
     // Opened once the window is up, so that an error box stands over it.
     const QString project = QString::fromLocal8Bit(options.project);
     if (!project.isEmpty()) {

@@ -32,6 +32,17 @@ QColor edgeColor(const QStyleOption& option) {
     return QColor(0x6a, 0x6e, 0x78);
 }
 
+// The accent as a tick or a dot: lighter on a dark box, as it is on a
+// light one.
+QColor markColor(const QStyleOption& option) {
+    if (!(option.state & QStyle::State_Enabled)) {
+        return option.palette.color(QPalette::Disabled, QPalette::Text);
+    }
+    const QColor accent = option.palette.color(QPalette::Highlight);
+    const QColor box = option.palette.color(QPalette::Base);
+    return box.lightness() < 128 ? accent.lighter(150) : accent;
+}
+
 void drawEditPanel(const QStyleOption& option, QPainter& painter) {
     const auto* frame = qstyleoption_cast<const QStyleOptionFrame*>(&option);
     painter.fillRect(option.rect, option.palette.brush(QPalette::Base));
@@ -49,10 +60,7 @@ void drawCheckIndicator(const QStyleOption& option, QPainter& painter) {
     painter.setPen(edgeColor(option));
     painter.setBrush(option.palette.brush(QPalette::Base));
     painter.drawRoundedRect(box, 2, 2);
-    const bool enabled = option.state & QStyle::State_Enabled;
-    const QColor mark = enabled ? option.palette.color(QPalette::Highlight).lighter(150)
-                                : option.palette.color(QPalette::Disabled, QPalette::Text);
-    painter.setPen(QPen(mark, 1.8, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter.setPen(QPen(markColor(option), 1.8, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     const qreal w = box.width();
     const qreal h = box.height();
     if (option.state & QStyle::State_On) {
@@ -76,10 +84,8 @@ void drawRadioIndicator(const QStyleOption& option, QPainter& painter) {
     painter.setBrush(option.palette.brush(QPalette::Base));
     painter.drawEllipse(ring);
     if (option.state & QStyle::State_On) {
-        const bool enabled = option.state & QStyle::State_Enabled;
         painter.setPen(Qt::NoPen);
-        painter.setBrush(enabled ? option.palette.color(QPalette::Highlight).lighter(150)
-                                 : option.palette.color(QPalette::Disabled, QPalette::Text));
+        painter.setBrush(markColor(option));
         const qreal inset = ring.width() * 0.3;
         painter.drawEllipse(ring.adjusted(inset, inset, -inset, -inset));
     }
@@ -109,8 +115,11 @@ QPalette ObsidianStyle::standardPalette() const {
     setColor(p, QPalette::Mid, QColor(0x30, 0x32, 0x38));
     setColor(p, QPalette::Dark, QColor(0x18, 0x19, 0x1d));
     setColor(p, QPalette::Shadow, QColor(0x0b, 0x0b, 0x0d));
-    setColor(p, QPalette::Highlight, QColor(0x7a, 0x5c, 0xd6), QColor(0x4a, 0x4d, 0x55));
-    setColor(p, QPalette::HighlightedText, QColor(0xff, 0xff, 0xff), dimText);
+    // A light accent with dark writing: the current cell stands out 3:1
+    // from cells on the window colour as well as on the fields' colour,
+    // which no accent under white writing can do on so dark a window.
+    setColor(p, QPalette::Highlight, QColor(0xa4, 0x8c, 0xf0), QColor(0x4a, 0x4d, 0x55));
+    setColor(p, QPalette::HighlightedText, QColor(0x11, 0x12, 0x16), dimText);
     setColor(p, QPalette::Link, QColor(0x9d, 0x8c, 0xf0));
     setColor(p, QPalette::LinkVisited, QColor(0xb7, 0x9c, 0xe8));
     setColor(p, QPalette::ToolTipBase, QColor(0x3a, 0x3d, 0x45));

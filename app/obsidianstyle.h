@@ -5,7 +5,8 @@
 
 class Dialogs;
 
-// "Obsidian": a dark palette of our own on Qt's Fusion style.
+// "Obsidian": Qt's Fusion style with indicators of our own and a dark
+// palette (its standard one); the light look uses it with defaultPalette().
 class ObsidianStyle : public QProxyStyle {
     Q_OBJECT
 public:

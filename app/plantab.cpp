@@ -1,10 +1,13 @@
 #include "app/plantab.h"
 
+#include <QEvent>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPainter>
 #include <QPixmap>
+#include <QScopedValueRollback>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSvgRenderer>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -27,6 +30,21 @@ QTableWidget* textTableWidget(const QString& name, QWidget* parent) {
     return table;
 }
 
+// The whole table shows, so that only the page around it scrolls.
+void fitHeightToRows(QTableWidget* widget) {
+    widget->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    widget->resizeRowsToContents();
+    int height = widget->horizontalHeader()->sizeHint().height() + 2 * widget->frameWidth();
+    for (int row = 0; row < widget->rowCount(); ++row) {
+        height += widget->rowHeight(row);
+    }
+    if (widget->horizontalScrollBar()->isVisible() ||
+        widget->horizontalHeader()->length() > widget->viewport()->width()) {
+        height += widget->horizontalScrollBar()->sizeHint().height();
+    }
+    widget->setFixedHeight(height);
+}
+
 // Titles on two lines and the columns sharing the width, as the summary.
 void showTextTable(QTableWidget* widget, const results::TextTable& text) {
     widget->clear();
@@ -37,6 +55,7 @@ void showTextTable(QTableWidget* widget, const results::TextTable& text) {
         title = onTwoLines(QString::fromStdString(title)).toStdString();
     }
     fillTextTable(widget, wrapped);
+    fitHeightToRows(widget);
     widget->show();
 }
 
@@ -92,42 +111,65 @@ results::ChartColors chartColorsOf(const QPalette& colors) {
 PlanTab::PlanTab(char decimalSeparator, QWidget* parent)
     : QWidget(parent), decimalSeparator_(decimalSeparator) {
     setObjectName(QStringLiteral("planTab"));
-    fund_ = new QLabel(this);
+    // One scrolled page: the tables at their full height and the year bar
+    // with its legend, rather than panes that each scroll on their own.
+    auto* scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("planScroll"));
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    auto* page = new QWidget(scroll);
+    page->setObjectName(QStringLiteral("planPage"));
+    page->setBackgroundRole(QPalette::Window);
+    fund_ = new QLabel(page);
     fund_->setObjectName(QStringLiteral("planFundLine"));
     fund_->setWordWrap(true);
-    table_ = textTableWidget(QStringLiteral("planTable"), this);
-    verdict_ = new QLabel(this);
+    table_ = textTableWidget(QStringLiteral("planTable"), page);
+    verdict_ = new QLabel(page);
     verdict_->setObjectName(QStringLiteral("planVerdict"));
     verdict_->setWordWrap(true);
     verdict_->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    auto* scroll = new QScrollArea(this);
-    picture_ = new QLabel(scroll);
+    busiest_ = new QLabel(page);
+    busiest_->setObjectName(QStringLiteral("planBusiest"));
+    busiest_->setWordWrap(true);
+    busiest_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    picture_ = new QLabel(page);
     picture_->setObjectName(QStringLiteral("planYearBar"));
     picture_->setAccessibleName(QStringLiteral("Год: кампании продуктов и резерв"));
-    scroll->setWidget(picture_);
-    utilitiesBasis_ = new QLabel(this);
+    utilitiesBasis_ = new QLabel(page);
     utilitiesBasis_->setObjectName(QStringLiteral("utilitiesBasis"));
     utilitiesBasis_->setWordWrap(true);
-    utilities_ = textTableWidget(QStringLiteral("utilitiesTable"), this);
+    utilities_ = textTableWidget(QStringLiteral("utilitiesTable"), page);
     utilities_->setAccessibleName(QString::fromUtf8(results::kUtilitiesTitle));
-    auto* layout = new QVBoxLayout(this);
+    auto* layout = new QVBoxLayout(page);
     layout->addWidget(fund_);
-    layout->addWidget(table_, 1);
+    layout->addWidget(table_);
     layout->addWidget(verdict_);
-    layout->addWidget(scroll, 1);
+    layout->addWidget(busiest_);
+    layout->addWidget(picture_);
     layout->addWidget(utilitiesBasis_);
-    layout->addWidget(utilities_, 1);
+    layout->addWidget(utilities_);
+    layout->addStretch(1);
+    scroll->setWidget(page);
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(scroll);
 }
 
 void PlanTab::showPlan(const results::PlanResults& plan) {
+    plan_ = plan;
     const char sep = decimalSeparator_;
     fund_->setText(qs(results::fundLine(plan, sep)));
     showTextTable(table_, results::planTable(plan, sep));
-    verdict_->setText(qs(results::verdictText(plan, sep)) + QLatin1Char('\n') +
-                      qs(results::busiestText(plan, sep)));
+    verdict_->setText(qs(results::verdictText(plan, sep)));
+    busiest_->setText(qs(results::busiestText(plan, sep)));
+    // The page behind the verdict is filled with the window colour, so the
+    // red is chosen against that.
     const results::ChartColors look = chartColorsOf(palette());
-    verdict_->setStyleSheet(plan.fits ? QString()
-                                      : QStringLiteral("color: %1;").arg(qs(look.alarm)));
+    QPalette verdictColors = palette();
+    if (!plan.fits) {
+        verdictColors.setColor(QPalette::WindowText, QColor(qs(look.alarm)));
+    }
+    verdict_->setPalette(verdictColors);
     if (const auto refusal = results::planChartRefusal(plan, sep)) {
         picture_->setPixmap(QPixmap());
         picture_->setWordWrap(true);
@@ -137,9 +179,17 @@ void PlanTab::showPlan(const results::PlanResults& plan) {
             renderSvg(QByteArray::fromStdString(results::planBarSvg(plan, sep, look)), 1,
                       devicePixelRatioF()));
     }
-    picture_->adjustSize();
     picture_->show();
     showUtilities(plan);
+}
+
+// A new look redraws the verdict and the year bar in its colours.
+void PlanTab::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange && plan_ && !inPaletteChange_) {
+        const QScopedValueRollback guard(inPaletteChange_, true);
+        showPlan(*plan_);
+    }
 }
 
 void PlanTab::showUtilities(const results::PlanResults& plan) {
@@ -156,10 +206,12 @@ void PlanTab::showUtilities(const results::PlanResults& plan) {
 }
 
 void PlanTab::showNoPlan(const QString& why) {
+    plan_.reset();
     fund_->setText(why);
     hideTable(table_);
     verdict_->clear();
-    verdict_->setStyleSheet(QString());
+    verdict_->setPalette(palette());
+    busiest_->clear();
     picture_->clear();
     picture_->hide();
     utilitiesBasis_->clear();

@@ -25,15 +25,23 @@ public:
 
     QTableWidget* table() const { return table_; }
     QLabel* verdict() const { return verdict_; }
+    // "Больше всего времени занимает…", in the text colour whatever the verdict.
+    QLabel* busiest() const { return busiest_; }
     QTableWidget* utilities() const { return utilities_; }
+
+protected:
+    void changeEvent(QEvent* event) override;
 
 private:
     void showUtilities(const results::PlanResults& plan);
 
+    std::optional<results::PlanResults> plan_;
+    bool inPaletteChange_ = false;
     char decimalSeparator_;
     QLabel* fund_ = nullptr;
     QTableWidget* table_ = nullptr;
     QLabel* verdict_ = nullptr;
+    QLabel* busiest_ = nullptr;
     QLabel* picture_ = nullptr;
     QLabel* utilitiesBasis_ = nullptr;
     QTableWidget* utilities_ = nullptr;

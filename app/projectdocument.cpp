@@ -38,11 +38,28 @@ ProjectDocument::Recorded ProjectDocument::record(const QString& text, int merge
     return how;
 }
 
-void ProjectDocument::open(const QString& file) {
-    project::loadProject(form_, localPath(file));
+QString ProjectDocument::open(const QString& file) {
+    const project::MissingKeys missing = project::loadProject(form_, localPath(file));
     file_ = file;
     settings::addRecentProject(file);
     restart();
+    return missing.any() ? QString::fromStdString(missing.message(file.toStdString())) : QString();
+}
+
+void ProjectDocument::checkProject(const QString& file) const {
+    form::Form scratch = form_;
+    project::loadProject(scratch, localPath(file));
+}
+
+QString ProjectDocument::openCopy(const QString& file, const QString& copy) {
+    form::Form recovered = form_;
+    const project::MissingKeys missing = project::loadProject(recovered, localPath(copy));
+    restart();
+    form_ = recovered;
+    file_ = file;
+    settings::addRecentProject(file);
+    record(QStringLiteral("Открыть копию прежнего содержимого"));
+    return missing.any() ? QString::fromStdString(missing.message(copy.toStdString())) : QString();
 }
 
 void ProjectDocument::save() {

@@ -53,8 +53,18 @@ public:
     Recorded record(const QString& text, int mergeKey = form::EditHistory::kNoMerge);
 
     // Reads `file` into the form; it becomes the project's file, with no
-    // history and first among the recent projects.
-    void open(const QString& file);
+    // history and first among the recent projects. Returns what the user
+    // must hear about the file (keys missing from a file cut short), or an
+    // empty text.
+    QString open(const QString& file);
+    // Throws what open() would for a file that is no project, touching
+    // nothing: a drop is refused before the question about unsaved edits.
+    void checkProject(const QString& file) const;
+    // Reads `copy` (the content of `file` from before an interrupted save)
+    // into the form for `file`: the change from the project before is its
+    // first step, so it counts as not saved until the user saves it. Returns
+    // what open() returns.
+    QString openCopy(const QString& file, const QString& copy);
     // Writes the form into the project's file, which it must have.
     void save();
     // Writes the form into `file`, which the project then belongs to.

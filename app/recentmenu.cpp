@@ -32,14 +32,28 @@ void RecentMenu::rebuild() {
     }
 }
 
+QString RecentMenu::problemOf(const QString& file) {
+    const QFileInfo info(file);
+    const QString shown = QDir::toNativeSeparators(file);
+    if (!info.exists()) {
+        return QStringLiteral("Проект \"%1\" не найден; он убран из списка недавних.").arg(shown);
+    }
+    if (!info.isFile()) {
+        return QStringLiteral(
+                   "\"%1\" не обычный файл (папка, устройство или канал), проектом "
+                   "он быть не может; он убран из списка недавних.")
+            .arg(shown);
+    }
+    return {};
+}
+
 void RecentMenu::openEntry(const QString& file) {
-    if (!QFileInfo(file).isFile()) {
+    const QString problem = problemOf(file);
+    if (!problem.isEmpty()) {
         QStringList files = settings::recentProjects();
         files.removeAll(file);
         settings::setRecentProjects(files);
-        dialogs_.message(window_,
-                         QStringLiteral("Проект \"%1\" не найден; он убран из списка недавних.")
-                             .arg(QDir::toNativeSeparators(file)));
+        dialogs_.message(window_, problem);
         rebuild();
         return;
     }

@@ -9,12 +9,17 @@ class QMenu;
 class QWidget;
 
 // "Недавние проекты": the projects last opened or saved, newest first, kept
-// across sessions. A project that is gone is said so and taken off the list.
+// across sessions. A project that is gone, or a name that is no regular
+// file, is said so and taken off the list.
 class RecentMenu : public QObject {
     Q_OBJECT
 public:
     RecentMenu(QMenu* menu, QWidget* window, Dialogs& dialogs,
                std::function<void(const QString&)> open);
+
+    // Why `file` cannot be opened from the list: gone, or no regular file
+    // (a folder, a device, a FIFO); empty when it can.
+    static QString problemOf(const QString& file);
 
 private:
     void rebuild();

@@ -1,6 +1,9 @@
 #include "app/reportactions.h"
 
+#include <QDir>
+#include <QMainWindow>
 #include <QPrinter>
+#include <QStatusBar>
 
 #include "app/dialogs.h"
 #include "app/filedialogs.h"
@@ -31,6 +34,12 @@ void ReportActions::saveReport() {
     const QString failure = reportexport::writeReport(pane_.entries(), path, format);
     if (!failure.isEmpty()) {
         dialogs_.error(&pane_, failure);
+        return;
+    }
+    // Said where project saves are said, when the pane is in such a window.
+    if (auto* window = qobject_cast<QMainWindow*>(pane_.window())) {
+        window->statusBar()->showMessage(QStringLiteral("Отчет сохранен: ") +
+                                         QDir::toNativeSeparators(path));
     }
 }
 

@@ -4,6 +4,7 @@
 #include <QContextMenuEvent>
 #include <QFontMetricsF>
 #include <QMenu>
+#include <QMimeData>
 #include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QTextBlock>
@@ -16,8 +17,10 @@
 #include <memory>
 #include <utility>
 
+#include "app/rowtext.h"
 #include "report/richgrid.h"
 #include "reportdoc/pageddocument.h"
+#include "results/colours.h"
 
 namespace {
 
@@ -50,7 +53,14 @@ QColor toQColor(report::Color color) {
                   static_cast<int>(rgb.blue));
 }
 
+// The colour the report gave a line, which exports and print keep whatever
+// the pane shows it in.
+constexpr int kReportColorProperty = QTextFormat::UserProperty + 1;
+
 report::Color colorOf(const QTextCharFormat& format) {
+    if (format.hasProperty(kReportColorProperty)) {
+        return static_cast<report::Color>(format.property(kReportColorProperty).toUInt());
+    }
     const QBrush brush = format.foreground();
     if (brush.style() == Qt::NoBrush) {
         return report::clBlack;
@@ -61,9 +71,29 @@ report::Color colorOf(const QTextCharFormat& format) {
            static_cast<report::Color>(color.blue()) << 16;
 }
 
-QTextCharFormat makeLineFormat(report::Color color) {
+bool isDarkPaper(const QColor& paper) {
+    return results::relativeLuminance(paper.redF(), paper.greenF(), paper.blueF()) <
+           results::kDarkLuminance;
+}
+
+// The report's black is the paper's text colour (black on white), its red
+// one that reads 4,5:1 on the paper; other colours as the report gave them.
+QColor shownColor(report::Color color, const QPalette& paper) {
+    const QColor base = paper.color(QPalette::Active, QPalette::Base);
+    if (color == report::clBlack) {
+        return isDarkPaper(base) ? paper.color(QPalette::Active, QPalette::Text)
+                                 : QColor(Qt::black);
+    }
+    if (color == report::clRed) {
+        return QColor(QString::fromStdString(results::alarmColorOn(base.name().toStdString())));
+    }
+    return toQColor(color);
+}
+
+QTextCharFormat makeLineFormat(report::Color color, const QColor& shown) {
     QTextCharFormat format;
-    format.setForeground(toQColor(color));
+    format.setForeground(shown);
+    format.setProperty(kReportColorProperty, static_cast<uint>(color));
     format.setFontPointSize(10);
     format.setFontFamilies({QStringLiteral("MS Sans Serif")});
     // Plain Cyrillic and Latin need no shaping; skipping it where the font
@@ -74,17 +104,27 @@ QTextCharFormat makeLineFormat(report::Color color) {
 
 // The document looks a format up by its hash, which a format computes once;
 // reusing the same two objects for black and red lines saves that per line.
-const QTextCharFormat& lineFormat(report::Color color) {
-    static const QTextCharFormat black = makeLineFormat(report::clBlack);
-    static const QTextCharFormat red = makeLineFormat(report::clRed);
+// Made again only when the paper changes.
+const QTextCharFormat& lineFormat(report::Color color, const QPalette& paper) {
+    struct Formats {
+        QColor base;
+        QTextCharFormat black;
+        QTextCharFormat red;
+    };
+    static thread_local Formats formats;
     static thread_local QTextCharFormat other;
+    const QColor base = paper.color(QPalette::Active, QPalette::Base);
+    if (!formats.black.isValid() || formats.base != base) {
+        formats = {base, makeLineFormat(report::clBlack, shownColor(report::clBlack, paper)),
+                   makeLineFormat(report::clRed, shownColor(report::clRed, paper))};
+    }
     if (color == report::clBlack) {
-        return black;
+        return formats.black;
     }
     if (color == report::clRed) {
-        return red;
+        return formats.red;
     }
-    other = makeLineFormat(color);
+    other = makeLineFormat(color, shownColor(color, paper));
     return other;
 }
 
@@ -225,7 +265,7 @@ RichEdit::RichEdit(QWidget* parent) : QTextEdit(parent), writer_(document()) {
     setAcceptDrops(false);
     viewport()->setAcceptDrops(false);
     connect(document(), &QTextDocument::contentsChange, this, &RichEdit::onContentsChange);
-    normalLineHeight_ = QFontMetricsF(lineFormat(report::clBlack).font()).lineSpacing();
+    normalLineHeight_ = QFontMetricsF(lineFormat(report::clBlack, palette()).font()).lineSpacing();
     lineHeight_ = normalLineHeight_;
 }
 
@@ -259,7 +299,7 @@ void RichEdit::cutReport() {
 
 void RichEdit::writeLine(std::string_view text, report::Color color) {
     const QScopedValueRollback<bool> own(writing_, true);
-    const QTextCharFormat format = zoomed(lineFormat(color));
+    const QTextCharFormat format = zoomed(lineFormat(color, palette()));
     // The same place as QTextCursor::End, without laying out each new block
     // while the report is still being written.
     writer_.setPosition(document()->characterCount() - 1);
@@ -516,6 +556,18 @@ void RichEdit::insertFromMimeData(const QMimeData* source) {
     QTextEdit::insertFromMimeData(source);
 }
 
+// Qt's own data makes its plain text from the selection when asked, over
+// any text set on it, so its formats are copied into plain data first.
+QMimeData* RichEdit::createMimeDataFromSelection() const {
+    const std::unique_ptr<QMimeData> rich(QTextEdit::createMimeDataFromSelection());
+    auto* mime = new QMimeData;
+    for (const QString& format : rich->formats()) {
+        mime->setData(format, rich->data(format));
+    }
+    mime->setText(rowsText(textCursor()));
+    return mime;
+}
+
 void RichEdit::contextMenuEvent(QContextMenuEvent* event) {
     const std::unique_ptr<QMenu> menu(createReportMenu());
     menu->exec(event->globalPos());
@@ -584,8 +636,39 @@ void RichEdit::setZoom(int percent) {
     QTextCursor all(document());
     all.select(QTextCursor::Document);
     QTextCharFormat size;
-    size.setFontPointSize(zoomed(lineFormat(report::clBlack)).fontPointSize());
+    size.setFontPointSize(zoomed(lineFormat(report::clBlack, palette())).fontPointSize());
     all.mergeCharFormat(size);
+    document()->setUndoRedoEnabled(undo);
+}
+
+// A new look shows the report's lines in colours that read on its paper.
+void RichEdit::changeEvent(QEvent* event) {
+    QTextEdit::changeEvent(event);
+    if (event->type() != QEvent::PaletteChange || writing_) {
+        return;
+    }
+    closeReportBlock();
+    const QScopedValueRollback<bool> own(writing_, true);
+    const bool undo = document()->isUndoRedoEnabled();
+    document()->setUndoRedoEnabled(false);
+    for (QTextBlock block = document()->begin(); block.isValid(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            const QTextCharFormat format = fragment.charFormat();
+            if (!format.hasProperty(kReportColorProperty)) {
+                continue;
+            }
+            const QColor shown = shownColor(colorOf(format), palette());
+            if (format.foreground().color() != shown) {
+                QTextCursor at(document());
+                at.setPosition(fragment.position());
+                at.setPosition(fragment.position() + fragment.length(), QTextCursor::KeepAnchor);
+                QTextCharFormat colour;
+                colour.setForeground(shown);
+                at.mergeCharFormat(colour);
+            }
+        }
+    }
     document()->setUndoRedoEnabled(undo);
 }
 

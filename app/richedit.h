@@ -88,8 +88,12 @@ protected:
     // placeholder scan sees each of them on its own.
     void keyPressEvent(QKeyEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
+    void changeEvent(QEvent* event) override;
     void inputMethodEvent(QInputMethodEvent* event) override;
     void insertFromMimeData(const QMimeData* source) override;
+    // The rich text for word processors; the plain text keeps a table's row
+    // on one line with tab-separated cells.
+    QMimeData* createMimeDataFromSelection() const override;
 
 private:
     void setZoom(int percent);

@@ -2,7 +2,7 @@
 
 #include <QScrollArea>
 
-// A borderless scroll box on white paper that scrolls vertically
+// A borderless scroll box on the look's paper that scrolls vertically
 // only. Children are placed on content() at absolute positions; the content
 // grows to hold the lowest of them.
 class ScrollBox : public QScrollArea {

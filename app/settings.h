@@ -10,6 +10,20 @@
 // (kalmeno/kalmeno.conf under the XDG config home).
 namespace settings {
 
+// The settings file's name: kalmeno/kalmeno.conf in the configuration folder.
+QString storePath();
+
+// Settings larger than this hold more than the window ever writes; reading
+// them would only slow every start and end.
+constexpr qint64 kStoreLimit = qint64{1024} * 1024;
+
+// Called before anything reads the settings: a settings file larger than
+// kStoreLimit is renamed beside itself (kalmeno.conf.too-large, or with a
+// number where that name is taken), so the window starts with the defaults.
+// Returns what the user must be told, or an empty text when the file is
+// within the limit or missing.
+QString setAsideIfTooLarge();
+
 // The decimal separator as the user chose it in the edit menu.
 enum class SeparatorChoice { System, Comma, Point };
 
@@ -45,5 +59,15 @@ void setWindowPlace(const WindowPlace& place);
 // `saved` moved (and if need be shrunk) into the first of `screens` (their
 // available areas) when it overlaps none of them by enough to grab it.
 QRect onScreen(const QRect& saved, const QList<QRect>& screens);
+
+// The size and place a window other than the main one had when last
+// hidden, kept under `key`; invalid before the first.
+QRect keptGeometry(const QString& key);
+void setKeptGeometry(const QString& key, const QRect& geometry);
+
+// The window's look as chosen in the view menu: "light", "dark" or
+// "system"; empty before the first choice.
+QString lookChoice();
+void setLookChoice(const QString& choice);
 
 }  // namespace settings

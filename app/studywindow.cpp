@@ -13,7 +13,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QShortcut>
-#include <QSpinBox>
 #include <QSplitter>
 #include <QTableWidget>
 #include <QThread>
@@ -30,6 +29,7 @@
 #include "project/atomicfile.h"
 #include "results/studyoutput.h"
 #include "results/summarycsv.h"
+#include "results/studyrange.h"
 
 namespace {
 
@@ -102,8 +102,9 @@ void StudyWindow::buildControls() {
     }
     costA_ = new QLineEdit(this);
     costB_ = new QLineEdit(this);
-    maxParallel_ = new QSpinBox(this);
-    maxParallel_->setRange(1, 1000);
+    costB_->setPlaceholderText(qs(numbers::numberToText(results::CostLaw{}.b, decimalSeparator_)));
+    maxParallel_ = new QLineEdit(this);
+    maxParallel_->setPlaceholderText(QString::number(results::kDefaultMaxParallel));
     auto* settingsLayout = new QFormLayout;
     for (const form::StudySetting& setting : form::kStudySettings) {
         QWidget* control = controlOf(setting);
@@ -116,6 +117,8 @@ void StudyWindow::buildControls() {
 
     state_ = new QLabel(this);
     state_->setObjectName(QStringLiteral("studyState"));
+    // Wrapped, so that a long state never makes the window wider than the screen.
+    state_->setWordWrap(true);
     table_ = new QTableWidget(this);
     table_->setObjectName(QStringLiteral("studyTable"));
     table_->setAccessibleName(QStringLiteral("Варианты аппарата"));
@@ -158,11 +161,17 @@ void StudyWindow::buildControls() {
     layout->addLayout(buttons);
     layout->addWidget(chart_, 1);
 
-    showSettings({});
-    connect(rule_, &QComboBox::currentIndexChanged, this, &StudyWindow::settingsEdited);
-    connect(costA_, &QLineEdit::editingFinished, this, &StudyWindow::settingsEdited);
-    connect(costB_, &QLineEdit::editingFinished, this, &StudyWindow::settingsEdited);
-    connect(maxParallel_, &QSpinBox::valueChanged, this, &StudyWindow::settingsEdited);
+    showTexts({});
+    for (const form::StudySetting& setting : form::kStudySettings) {
+        const form::StudySetting* edited = &setting;
+        if (setting.text == &form::StudyInputs::rule) {
+            connect(rule_, &QComboBox::currentIndexChanged, this,
+                    [this, edited] { settingEdited(*edited); });
+        } else {
+            connect(qobject_cast<QLineEdit*>(controlOf(setting)), &QLineEdit::editingFinished, this,
+                    [this, edited] { settingEdited(*edited); });
+        }
+    }
     connect(open_, &QPushButton::clicked, this, &StudyWindow::openSelected);
     connect(save, &QPushButton::clicked, this, &StudyWindow::saveTable);
     connect(table_->horizontalHeader(), &QHeaderView::sortIndicatorChanged, this,
@@ -188,27 +197,35 @@ QWidget* StudyWindow::controlOf(const form::StudySetting& setting) const {
     return maxParallel_;
 }
 
-void StudyWindow::showSettings(const results::StudySettings& settings) {
+void StudyWindow::showTexts(const form::StudyInputs& texts) {
     showingSettings_ = true;
-    rule_->setCurrentIndex(indexOf(settings.rule));
-    const results::CostLaw law = settings.cost.value_or(results::CostLaw{});
-    costA_->setText(settings.cost ? qs(numbers::numberToText(law.a, decimalSeparator_))
-                                  : QString());
-    costB_->setText(qs(numbers::numberToText(law.b, decimalSeparator_)));
-    maxParallel_->setValue(settings.maxParallel);
+    const std::string rule = QString::fromStdString(texts.rule).trimmed().toStdString();
+    const auto named =
+        rule.empty() ? std::optional(results::StudySettings{}.rule) : results::ruleNamed(rule);
+    rule_->setCurrentIndex(named ? indexOf(*named) : -1);
+    costA_->setText(qs(texts.costA));
+    costB_->setText(qs(texts.costB));
+    maxParallel_->setText(qs(texts.maxParallel));
     showingSettings_ = false;
+}
+
+std::string StudyWindow::textOf(const form::StudySetting& setting) const {
+    if (setting.text != &form::StudyInputs::rule) {
+        return qobject_cast<QLineEdit*>(controlOf(setting))->text().toStdString();
+    }
+    const int rule = rule_->currentIndex();
+    if (rule >= 0 && rule < static_cast<int>(std::size(form::kStudyRules))) {
+        return form::kStudyRules[rule].name;
+    }
+    return project_.study.rule;  // no item: the text that is no rule stays
 }
 
 // The controls' texts, read as the project's texts are.
 results::StudySettings StudyWindow::settings() const {
-    const int rule = rule_->currentIndex();
     form::StudyInputs texts;
-    if (rule >= 0 && rule < static_cast<int>(std::size(form::kStudyRules))) {
-        texts.rule = form::kStudyRules[rule].name;
+    for (const form::StudySetting& setting : form::kStudySettings) {
+        texts.*setting.text = textOf(setting);
     }
-    texts.costA = costA_->text().trimmed().toStdString();
-    texts.costB = costB_->text().trimmed().toStdString();
-    texts.maxParallel = std::to_string(maxParallel_->value());
     return results::studySettingsOf(texts, decimalSeparator_);
 }
 
@@ -222,23 +239,41 @@ void StudyWindow::setProject(const form::Form& project, const QString& name) {
         return;
     }
     project_ = project;
-    if (!(results::studySettingsOf(project.study, decimalSeparator_) == settings())) {
-        showSettings(results::studySettingsOf(project.study, decimalSeparator_));
-    }
+    showTexts(project.study);
     start();
 }
 
-void StudyWindow::settingsEdited() {
+void StudyWindow::settingEdited(const form::StudySetting& setting) {
     if (showingSettings_) {
         return;
     }
-    const results::StudySettings now = settings();
-    if (now == results::studySettingsOf(project_.study, decimalSeparator_)) {
+    // Only this setting's text changes: the others stay as typed, whether
+    // they read or not.
+    std::string text = textOf(setting);
+    if (text == project_.study.*setting.text) {
         return;
     }
-    project_.study = results::studyInputsOf(now, decimalSeparator_);
-    emit settingsChanged(now);
+    project_.study.*setting.text = std::move(text);
+    emit settingsChanged(project_.study);
     start();
+}
+
+bool StudyWindow::showFaults() {
+    const std::string faults = form::studyFaultsText(project_.study, decimalSeparator_);
+    if (faults.empty()) {
+        return false;
+    }
+    showRefusal(faults);
+    return true;
+}
+
+void StudyWindow::showRefusal(const std::string& text) {
+    study_.reset();
+    table_->clearContents();
+    table_->setRowCount(0);
+    verdict_->clear();
+    chart_->setPoints({}, QString());
+    state_->setText(qs(text));
 }
 
 // One study at a time; inputs that change meanwhile start the next one when
@@ -246,6 +281,9 @@ void StudyWindow::settingsEdited() {
 void StudyWindow::start() {
     if (worker_ != nullptr) {
         again_ = true;
+        return;
+    }
+    if (showFaults()) {
         return;
     }
     state_->setText(QStringLiteral("Расчет вариантов: ") + name_ + QStringLiteral("…"));
@@ -267,6 +305,11 @@ void StudyWindow::finished(const results::DesignStudy& study) {
     if (again_) {
         again_ = false;
         start();
+        return;
+    }
+    if (const auto refusal = results::studyRangeRefusal(study, project_.study)) {
+        showRefusal(*refusal);
+        emit studyShown();
         return;
     }
     study_ = study;

@@ -14,7 +14,6 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QSpinBox;
 class QTableWidget;
 class QThread;
 class StudyChart;
@@ -32,12 +31,15 @@ public:
     ~StudyWindow() override;
 
     // Studies `project`, named `name` in the title, with the settings it
-    // keeps; the same project again changes nothing but the name.
+    // keeps, its texts shown as typed; the same project again changes nothing
+    // but the name.
     void setProject(const form::Form& project, const QString& name);
     // The name of the project studied.
     const QString& projectName() const { return name_; }
     // The settings as the controls hold them.
     results::StudySettings settings() const;
+    // The settings' texts as the project keeps them.
+    const form::StudyInputs& texts() const { return project_.study; }
     // The last study shown; nothing while the first one runs.
     const std::optional<results::DesignStudy>& study() const { return study_; }
     // True while a study runs.
@@ -52,8 +54,9 @@ public:
     StudyChart* chart() const { return chart_; }
 
 signals:
-    // The user changed a setting: the project keeps it.
-    void settingsChanged(const results::StudySettings& settings);
+    // The user changed a setting: the project keeps the texts, the others
+    // as they were typed.
+    void settingsChanged(const form::StudyInputs& texts);
     // "Открыть как проект" on a row; `name` says which candidate it is.
     void openAsProject(const form::Form& candidate, const QString& name);
     // A study has been shown.
@@ -63,8 +66,16 @@ private:
     void buildControls();
     // The control that edits `setting`.
     QWidget* controlOf(const form::StudySetting& setting) const;
-    void showSettings(const results::StudySettings& settings);
-    void settingsEdited();
+    // The texts as typed; a rule that is none shows no item.
+    void showTexts(const form::StudyInputs& texts);
+    // The control of `setting` changed: its text replaces the project's.
+    void settingEdited(const form::StudySetting& setting);
+    // The text the control of `setting` holds now.
+    std::string textOf(const form::StudySetting& setting) const;
+    // Settings that do not read stop the study, with their messages.
+    bool showFaults();
+    // No study, only `text` saying why.
+    void showRefusal(const std::string& text);
     void start();
     void finished(const results::DesignStudy& study);
     void showStudy();
@@ -84,7 +95,7 @@ private:
     QComboBox* rule_ = nullptr;
     QLineEdit* costA_ = nullptr;
     QLineEdit* costB_ = nullptr;
-    QSpinBox* maxParallel_ = nullptr;
+    QLineEdit* maxParallel_ = nullptr;
     QLabel* state_ = nullptr;
     QTableWidget* table_ = nullptr;
     QLabel* verdict_ = nullptr;

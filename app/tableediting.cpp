@@ -63,6 +63,9 @@ void TableEditing::paste(StringGrid* grid, int col, int row, const QString& text
     if (outcome.pastedCells == 0 && outcome.leftOutCells == 0) {
         return;
     }
+    // A grid that is not the model's own (the plan's) is not among those
+    // the window refreshes.
+    grid->reload();
     if (toModel) {
         toModel();
     }

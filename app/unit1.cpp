@@ -19,6 +19,7 @@
 #include <algorithm>
 
 #include "app/appicon.h"
+#include "app/cyclechartwindow.h"
 #include "app/dialogs.h"
 #include "app/dropopen.h"
 #include "app/filedialogs.h"
@@ -32,8 +33,10 @@
 #include "app/richedit.h"
 #include "app/scrollbox.h"
 #include "app/stringgrid.h"
+#include "app/studywindow.h"
 #include "app/tableediting.h"
 #include "app/undokeys.h"
+#include "app/windowfit.h"
 #include "app/windowparts.h"
 #include "form/faultycell.h"
 #include "form/pagechecks.h"
@@ -45,6 +48,8 @@ constexpr int kClientWidth = 713;
 constexpr int kClientHeight = 660;
 constexpr int kMinClientWidth = 430;
 constexpr int kMinClientHeight = 420;
+// How long the status bar says which files a drop opens.
+constexpr int kDropNoteMs = 8000;
 
 // Count changes typed digit by digit merge into one step per count.
 enum CountStep { kApparatusCountStep = 1, kTankCountStep, kProductCountStep };
@@ -120,7 +125,13 @@ void TForm1::FormCreate() {
     new GridFocus(grids_, this);
     new UndoKeys(this);
     // A dropped project file opens as "Открыть" opens it after its dialog.
-    new DropOpen(this, [this](const QString& file) { openProject(file); });
+    new DropOpen(
+        this, [this](const QString& file) { openDroppedProject(file); },
+        [this] {
+            statusBar()->showMessage(
+                QStringLiteral("Открыть можно только файл проекта (*.ini), перетащив его в окно"),
+                kDropNoteMs);
+        });
     refreshAll();
     PageControl1->setCurrentWidget(TabSheet1);
     PageControl1->installEventFilter(this);
@@ -357,25 +368,28 @@ void TForm1::finishEditing() {
 
 void TForm1::keepWindowPlace() {
     if (isVisible()) {
-        settings::setWindowPlace({normalGeometry(), isMaximized()});
+        const QRect place = normalGeometry();
+        settings::setWindowPlace(
+            {windowfit::fitted(place, windowfit::availableFor(place), windowfit::frameOf(this)),
+             isMaximized()});
+    }
+    if (chartWindow_ != nullptr && chartWindow_->isVisible()) {
+        windowfit::savePlace(chartWindow_, QString::fromLatin1(kChartPlaceKey));
+    }
+    if (studyWindow_ != nullptr && studyWindow_->isVisible()) {
+        windowfit::savePlace(studyWindow_, QString::fromLatin1(kStudyPlaceKey));
     }
 }
 
-// Without a remembered place the design size, cut to the screen: a large
-// scale factor must not push the window past it.
+// Without a remembered place the design size; either cut to the screen, so
+// that a large scale factor, another screen or a damaged settings file never
+// opens the window past it.
 void TForm1::restoreWindowPlace() {
-    QList<QRect> screens;
-    for (const QScreen* screen : QGuiApplication::screens()) {
-        screens << screen->availableGeometry();
-    }
     const settings::WindowPlace place = settings::windowPlace();
     if (place.geometry.isValid()) {
-        setGeometry(settings::onScreen(place.geometry, screens));
-    } else if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        const QRect available = screen->availableGeometry();
-        // Room for the frame the window manager adds.
-        const QSize frame(16, 40);
-        resize(size().boundedTo(available.size() - frame));
+        setGeometry(windowfit::fitted(place.geometry, windowfit::availableFor(place.geometry)));
+    } else {
+        windowfit::fitSize(this);
     }
     if (place.maximized) {
         setWindowState(windowState() | Qt::WindowMaximized);

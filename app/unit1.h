@@ -64,6 +64,9 @@ public:
     // Opens a project file as "Открыть" does after its dialog, asking first
     // when edits not saved would be lost.
     void openProject(const QString& fileName);
+    // A project file dropped on the window: refused at once when it is no
+    // project, else opened as openProject() does.
+    void openDroppedProject(const QString& fileName);
     // The project file opened or saved last; empty for a new project.
     const QString& projectFile() const { return document_.file(); }
     InputHistory& history() { return *history_; }
@@ -111,7 +114,8 @@ public:
     PlanDialog* planDialog() const { return planDialog_; }
     // The plan dialog accepted its changes into the model.
     void planEdited();
-    void addHistoryAction(PlanDialog* dialog, const char* name, QKeySequence::StandardKey keys,
+    // The keys are the main window's: Ctrl+Z; Ctrl+Shift+Z and Ctrl+Y.
+    void addHistoryAction(PlanDialog* dialog, const char* name, const QList<QKeySequence>& keys,
                           bool back);
     // "Подбор аппарата…": opens (or raises) the study window on the project.
     void openDesignStudy();
@@ -133,6 +137,7 @@ private:
     void FormCreate();
     void buildMenu();
     void buildEditMenu();
+    void buildViewMenu();
     void buildDesktopItems();
     void buildPage1();
     void buildPage2();
@@ -185,16 +190,23 @@ private:
     void reportUnreadable(const char* error);
     void keepWindowPlace();
     void loadProjectFile(const QString& fileName);
+    QString copyToOpenInstead(const QString& fileName);
     void updateTitle();
     // The open study window studies the project as it is now.
     void keepStudyCurrent();
     void escapePressed();
     // Shows the last calculation in the chart window, if that is open.
     void keepChartCurrent();
+    // Clears the report and the chart: they belonged to another project.
+    void forgetResults();
     void keepFocusVisible(QWidget* focused);
     // Makes the first input behind a rejection message the current cell of
     // its table and scrolls it into view; `focus` also moves the focus there.
     void showFaultyCell(const std::optional<form::FaultyCell>& fault, bool focus);
+
+    // Where the chart and the study windows keep their places.
+    static constexpr const char* kChartPlaceKey = "chartWindow";
+    static constexpr const char* kStudyPlaceKey = "studyWindow";
 
     // A client size below the minimum that the window already tried to leave;
     // a window manager that insists on it is not asked again and again.

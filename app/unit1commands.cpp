@@ -14,6 +14,7 @@
 #include "app/stringgrid.h"
 #include "app/studywindow.h"
 #include "app/tableediting.h"
+#include "app/windowfit.h"
 #include "results/summarytext.h"
 
 // Calculate: lines written before an error stay; the report is never
@@ -66,11 +67,22 @@ void TForm1::openCycleChart() {
     if (chartWindow_ == nullptr) {
         chartWindow_ = new CycleChartWindow(dialogs_, decimalSeparator_, this);
         chartWindow_->setWindowFlag(Qt::Window);
+        windowfit::keepPlace(chartWindow_, QString::fromLatin1(kChartPlaceKey));
     }
     keepChartCurrent();
     chartWindow_->show();
+    windowfit::moveOnScreen(chartWindow_);
     chartWindow_->raise();
     chartWindow_->activateWindow();
+}
+
+// Another project in the window: the report and the chart of the one before
+// would read as this one's, so both are cleared until the next Calculate.
+void TForm1::forgetResults() {
+    calculatedForm_.reset();
+    lastRun_.reset();
+    RichEdit1->clear();
+    keepChartCurrent();
 }
 
 void TForm1::keepChartCurrent() {
@@ -105,15 +117,20 @@ void TForm1::editPlan(int current, form::PlanField field) {
         model_.plan = before;
         planEdited();
     });
-    addHistoryAction(dialog, "planUndoAction", QKeySequence::Undo, true);
-    addHistoryAction(dialog, "planRedoAction", QKeySequence::Redo, false);
+    windowfit::fitSize(dialog);
+    addHistoryAction(dialog, "planUndoAction", {QKeySequence(Qt::CTRL | Qt::Key_Z)}, true);
+    addHistoryAction(
+        dialog, "planRedoAction",
+        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)},
+        false);
     dialog->open();
+    windowfit::moveOnScreen(dialog);
     dialog->makeCurrent(current, field);
 }
 
 // Undo and redo of the one history from within the plan dialog, which
 // shows the plan they bring back.
-void TForm1::addHistoryAction(PlanDialog* dialog, const char* name, QKeySequence::StandardKey keys,
+void TForm1::addHistoryAction(PlanDialog* dialog, const char* name, const QList<QKeySequence>& keys,
                               bool back) {
     auto* action = new QAction(dialog);
     action->setObjectName(QString::fromLatin1(name));
@@ -144,15 +161,17 @@ void TForm1::openDesignStudy() {
     if (studyWindow_ == nullptr) {
         studyWindow_ = new StudyWindow(decimalSeparator_, dialogs_, this);
         studyWindow_->setWindowFlag(Qt::Window);
+        windowfit::keepPlace(studyWindow_, QString::fromLatin1(kStudyPlaceKey));
         connect(studyWindow_, &StudyWindow::settingsChanged, this,
-                [this](const results::StudySettings& settings) {
-                    model_.study = results::studyInputsOf(settings, decimalSeparator_);
+                [this](const form::StudyInputs& texts) {
+                    model_.study = texts;
                     history_->record(QStringLiteral("Подбор аппарата"));
                 });
         connect(studyWindow_, &StudyWindow::openAsProject, this, &TForm1::openCandidate);
     }
     studyWindow_->setProject(model_, projectName());
     studyWindow_->show();
+    windowfit::moveOnScreen(studyWindow_);
     studyWindow_->raise();
     studyWindow_->activateWindow();
 }

@@ -5,6 +5,7 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QFileInfo>
+#include <QFile>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <exception>
@@ -14,7 +15,9 @@
 #include "app/filedialogs.h"
 #include "app/inputhistory.h"
 #include "app/russianerrors.h"
+#include "form/study.h"
 #include "numbers/separatorhint.h"
+#include "project/atomicfile.h"
 #include "results/calculation.h"
 
 namespace {
@@ -27,6 +30,16 @@ QString withSeparatorHint(const std::exception& error, char decimalSeparator) {
         text += QLatin1Char('\n') + QString::fromStdString(*hint);
     }
     return text;
+}
+
+// What opening a file has to say: about the file, then about the study's
+// settings that do not read.
+QString joinedNotes(const QString& fileNote, const std::string& studyFaults) {
+    if (studyFaults.empty()) {
+        return fileNote;
+    }
+    const QString study = QString::fromStdString(studyFaults);
+    return fileNote.isEmpty() ? study : fileNote + QStringLiteral("\n\n") + study;
 }
 
 }  // namespace
@@ -45,7 +58,7 @@ bool TForm1::saveProject() {
 
 bool TForm1::saveWithDialog() {
     finishEditing();
-    const QString name = dialogs_->saveFileName(this, QStringLiteral(".ini (*.ini)"), nullptr,
+    const QString name = dialogs_->saveFileName(this, filedialogs::projectSaveFilter(), nullptr,
                                                 filedialogs::saveStart(document_.file()));
     if (name.isEmpty()) {
         return false;
@@ -72,6 +85,7 @@ void TForm1::newProject() {
     }
     document_.create(decimalSeparator_);
     candidateName_.clear();
+    forgetResults();
     refreshAll();
     filedialogs::setCurrentProject(QString());
     updateTitle();
@@ -97,17 +111,54 @@ void TForm1::openProject(const QString& fileName) {
     }
 }
 
+// A file that is no project is refused first: there is nothing to ask
+// about for it.
+void TForm1::openDroppedProject(const QString& fileName) {
+    if (runCommand([this, &fileName] { document_.checkProject(fileName); })) {
+        openProject(fileName);
+    }
+}
+
+// Where the last save of the file was interrupted, the copy of its content
+// from before that save is offered; empty where there is none, or the user
+// opens the file as it is.
+QString TForm1::copyToOpenInstead(const QString& fileName) {
+    const auto backup = project::interruptedSaveOf(QFile::encodeName(fileName).toStdString());
+    if (!backup) {
+        return {};
+    }
+    const QString copy = QFile::decodeName(backup->c_str());
+    const QString text =
+        QStringLiteral(
+            "Последнее сохранение файла \"%1\" было прервано, и файл может быть "
+            "неполным. Его содержимое до этого сохранения осталось в копии \"%2\".\n"
+            "Открыть копию? Файл проекта изменится, только когда вы сохраните проект.")
+            .arg(QDir::toNativeSeparators(fileName), QDir::toNativeSeparators(copy));
+    return dialogs_->offer(this, text, QStringLiteral("Открыть копию")) ? copy : QString();
+}
+
 // A file that cannot be read leaves the project, its name and its history
 // as they were.
 void TForm1::loadProjectFile(const QString& fileName) {
     finishEditing();
-    const bool opened = runCommand([this, &fileName] { document_.open(fileName); });
+    const QString copy = copyToOpenInstead(fileName);
+    QString note;
+    const bool opened = runCommand([this, &fileName, &copy, &note] {
+        note = copy.isEmpty() ? document_.open(fileName) : document_.openCopy(fileName, copy);
+    });
+    if (opened) {
+        note = joinedNotes(note, form::studyFaultsText(model_.study, decimalSeparator_));
+    }
     refreshAll();
     if (opened) {
+        forgetResults();
         filedialogs::setCurrentProject(fileName);
         updateTitle();
         statusBar()->showMessage(QStringLiteral("Проект открыт: ") +
                                  QDir::toNativeSeparators(fileName));
+        if (!note.isEmpty()) {
+            dialogs_->message(this, note);
+        }
     }
 }
 
@@ -117,6 +168,7 @@ void TForm1::openCandidate(const form::Form& candidate, const QString& name) {
     }
     candidateName_ = name;
     document_.adopt(candidate, QStringLiteral("Открыть как проект"));
+    forgetResults();
     refreshAll();
     updateTitle();
     statusBar()->showMessage(QStringLiteral("Вариант подбора аппарата открыт как новый проект"));

@@ -3,14 +3,17 @@
 #include "app/unit1.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QMenu>
 #include <QMenuBar>
 #include <QShortcut>
 #include <QUndoStack>
+#include <utility>
 
 #include "app/dialogs.h"
 #include "app/helpaction.h"
 #include "app/inputhistory.h"
+#include "app/look.h"
 #include "app/recentmenu.h"
 #include "app/windowparts.h"
 
@@ -48,6 +51,7 @@ void TForm1::buildMenu() {
     N6 = N1->addAction(QStringLiteral("В&ыйти"), this, &TForm1::N6Click);
     N6->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
     buildEditMenu();
+    buildViewMenu();
     N2 = MainMenu1->addAction(QStringLiteral("&О приложении"), this, &TForm1::N2Click);
     N2->setObjectName(QStringLiteral("N2"));
     N3->setObjectName(QStringLiteral("N3"));
@@ -91,6 +95,36 @@ void TForm1::buildEditMenu() {
     nameHistoryItem(redoAction_, QStringLiteral("&Повторить"), history_->stack(), true);
     editMenu_->addSeparator();
     buildSeparatorMenu();
+}
+
+// "Вид → Оформление": light, dark or as the desktop is, kept for later
+// sessions. A style named at start wins; the items then say so.
+void TForm1::buildViewMenu() {
+    QMenu* view = named(MainMenu1->addMenu(QStringLiteral("&Вид")), "viewMenu");
+    QMenu* looks = view->addMenu(QStringLiteral("&Оформление"));
+    looks->setObjectName(QStringLiteral("lookMenu"));
+    looks->setToolTipsVisible(true);
+    auto* group = new QActionGroup(looks);
+    const std::pair<look::Choice, QString> items[] = {
+        {look::Choice::Light, QStringLiteral("&Светлое")},
+        {look::Choice::Dark, QStringLiteral("&Темное")},
+        {look::Choice::System, QStringLiteral("&Как в системе")}};
+    const look::Choice kept = look::keptChoice();
+    for (const auto& [choice, text] : items) {
+        QAction* item = looks->addAction(text, this, [choice] {
+            look::keepChoice(choice);
+            look::apply(choice);
+        });
+        item->setObjectName(QStringLiteral("look%1").arg(static_cast<int>(choice)));
+        item->setCheckable(true);
+        item->setChecked(choice == kept);
+        item->setEnabled(!look::styleNamedByUser());
+        if (look::styleNamedByUser()) {
+            item->setToolTip(
+                QStringLiteral("Оформление задано при запуске (-style или QT_STYLE_OVERRIDE)"));
+        }
+        group->addAction(item);
+    }
 }
 
 // "Диаграмма цикла…" and "Руководство" (F1) before "Выйти"; F10 opens the

@@ -246,12 +246,6 @@ void TForm1::buildPage4() {
     new ReportActions(*RichEdit1, *dialogs_);
     RichEdit1->setChartCommand([this] { openCycleChart(); },
                                [this] { return cycleChartUnavailable(); });
-    // The report is written in black and red, so it keeps a light paper
-    // whatever the window's colours are.
-    QPalette paper = RichEdit1->palette();
-    paper.setColor(QPalette::Base, Qt::white);
-    paper.setColor(QPalette::Text, Qt::black);
-    RichEdit1->setPalette(paper);
     Расчитать = button(TabSheet3, "Расчитать", QStringLiteral("Расчитать"), {530, 605, 75, 25});
     connect(Расчитать, &QPushButton::clicked, this, &TForm1::РасчитатьClick);
     Button1 = button(TabSheet3, "Button1", QStringLiteral("Очистить поле"), {611, 605, 89, 25});

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <exception>
 #include <new>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -87,12 +88,23 @@ std::string render(const reportdoc::ReportFormat& format, std::vector<report::En
     return format.write(entries);
 }
 
+// A copy left by an interrupted in-place save is only named: the command
+// reads the file it was given, and the user decides which to keep.
+void tellInterruptedSave(const std::string& path) {
+    if (const auto backup = project::interruptedSaveOf(path)) {
+        std::fprintf(stderr,
+                     "kalmeno-calc: the last save of '%s' was interrupted, so the file may be "
+                     "incomplete; its content before that save is kept in '%s'\n",
+                     path.c_str(), backup->c_str());
+    }
+}
+
 // The file is read once, by the loader, which names the reason it could not.
-bool load(form::Form& form, const std::string& path) {
+std::optional<project::MissingKeys> load(form::Form& form, const std::string& path) {
+    tellInterruptedSave(path);
     std::string reason;
     try {
-        project::loadProject(form, path);
-        return true;
+        return project::loadProject(form, path);
     } catch (const project::ReadError& error) {
         reason = error.reason();
     } catch (const std::bad_alloc&) {
@@ -100,14 +112,28 @@ bool load(form::Form& form, const std::string& path) {
     }
     std::fprintf(stderr, "kalmeno-calc: cannot read the project file '%s': %s\n", path.c_str(),
                  reason.c_str());
-    return false;
+    return std::nullopt;
+}
+
+// A file cut short is said to be; it ends the command where what it lacks
+// is read, so that no result rests on cells it never held.
+bool mayRunOn(const project::MissingKeys& missing, const cli::Options& options) {
+    if (!missing.any()) {
+        return true;
+    }
+    std::fprintf(stderr, "kalmeno-calc: %s\n", missing.message(options.projectPath).c_str());
+    return !missing.affectCalculation() && !options.designStudy;
 }
 
 int run(const cli::Options& options) {
     const char separator = options.decimalSeparator.value_or(userlocale::userDecimalSeparator());
     form::Form form(separator);
-    if (!load(form, options.projectPath)) {
+    const std::optional<project::MissingKeys> missing = load(form, options.projectPath);
+    if (!missing) {
         return kBadInvocation;
+    }
+    if (!mayRunOn(*missing, options)) {
+        return kEndedEarly;
     }
     form.setSearchMaxApp(options.searchMaxApp);
     if (options.ratio) {

@@ -35,8 +35,10 @@ const char* const kUsage =
     "                            largest that every vessel holds: the apparatus\n"
     "                            and the largest input and additive tanks (default)\n"
     "  --cost-a A, --cost-b B    cost of one apparatus a V^b (b 0.6 by default),\n"
-    "                            numbers with the decimal separator in use\n"
-    "  --max-parallel M          at most M apparatus in parallel (default 4)\n"
+    "                            numbers with the decimal separator in use;\n"
+    "                            a finite, above zero, b finite, not below zero\n"
+    "  --max-parallel M          at most M apparatus in parallel, 1 to 1000\n"
+    "                            (default 4)\n"
     "  --write-candidates DIR    also write each design as DIR/apparatus-K.ini\n"
     "                            (DIR and its missing parents are made)\n"
     "  --help                    show this help\n"
@@ -170,15 +172,6 @@ void formatFrom(Options& options, const std::string& value) {
         value + "'"};
 }
 
-int maxParallelFrom(const std::string& value) {
-    int count = 0;
-    const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), count);
-    if (error != std::errc() || end != value.data() + value.size() || count < 1) {
-        throw UsageError{"--max-parallel must be a whole number from 1, not '" + value + "'"};
-    }
-    return count;
-}
-
 std::string batchesFrom(const std::string& value) {
     if (value != "entered" && value != "largest") {
         throw UsageError{"--batches must be entered or largest, not '" + value + "'"};
@@ -202,7 +195,7 @@ bool applyStudyOption(Options& options, std::string_view name, const std::string
     } else if (name == "--cost-b") {
         options.costB = value;
     } else if (name == "--max-parallel") {
-        options.maxParallel = maxParallelFrom(value);
+        options.maxParallel = value;
     } else if (name == "--write-candidates") {
         options.candidatesFolder = candidatesFolderFrom(value);
     } else {

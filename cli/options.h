@@ -23,13 +23,13 @@ struct Options {
     Format format = Format::Report;
     const reportdoc::ReportFormat* reportFormat = reportdoc::reportFormatNamed("text");
     // "--design-study" and its settings; a setting given here overrides the
-    // project's own for this run. Cost texts are read with the decimal
+    // project's own for this run. The texts are read with the decimal
     // separator in use, once the project is loaded.
     bool designStudy = false;
     std::optional<std::string> batches;  // "entered" or "largest"
     std::optional<std::string> costA;
     std::optional<std::string> costB;
-    std::optional<int> maxParallel;
+    std::optional<std::string> maxParallel;
     std::optional<std::string> candidatesFolder;  // "--write-candidates DIR"
     bool help = false;
     bool version = false;

@@ -4,7 +4,12 @@
 
 namespace form {
 
-EditHistory::EditHistory(Form& model) : model_(model), recorded_(model) {}
+EditHistory::EditHistory(Form& model, std::size_t stepLimit)
+    : model_(model), recorded_(model), stepLimit_(stepLimit) {}
+
+std::size_t EditHistory::bytesOf(const Step& step) {
+    return sizeof(Step) + step.text.capacity() + step.delta.bytes() - sizeof(FormDelta);
+}
 
 EditHistory::Recorded EditHistory::record(std::string text, int mergeKey) {
     FormDelta delta = FormDelta::between(recorded_, model_);
@@ -15,12 +20,17 @@ EditHistory::Recorded EditHistory::record(std::string text, int mergeKey) {
     dropRedoSteps();
     if (!mayMergeWith(mergeKey)) {
         steps_.push_back({std::move(text), mergeKey, std::move(delta)});
+        heldBytes_ += bytesOf(steps_.back());
         ++index_;
+        keepWithinLimit();
         return Recorded::Added;
     }
+    heldBytes_ -= bytesOf(steps_.back());
     FormDelta& last = steps_.back().delta;
     last.followBy(std::move(delta));
     if (!last.empty()) {
+        heldBytes_ += bytesOf(steps_.back());
+        keepWithinLimit();
         return Recorded::Merged;
     }
     steps_.pop_back();
@@ -28,7 +38,32 @@ EditHistory::Recorded EditHistory::record(std::string text, int mergeKey) {
     return Recorded::Dropped;
 }
 
+void EditHistory::keepWithinLimit() {
+    std::size_t drop = 0;
+    std::size_t bytes = heldBytes_;
+    while (bytes > stepLimit_ && drop + 1 < steps_.size()) {
+        bytes -= bytesOf(steps_[drop]);
+        ++drop;
+    }
+    if (drop == 0) {
+        return;
+    }
+    steps_.erase(steps_.begin(), steps_.begin() + static_cast<std::ptrdiff_t>(drop));
+    heldBytes_ = bytes;
+    index_ -= drop;
+    dropped_ += drop;
+    // A saved state among the dropped ones can no longer be come back to.
+    if (saved_ && *saved_ < drop) {
+        saved_.reset();
+    } else if (saved_) {
+        *saved_ -= drop;
+    }
+}
+
 void EditHistory::dropRedoSteps() {
+    for (std::size_t i = index_; i < steps_.size(); ++i) {
+        heldBytes_ -= bytesOf(steps_[i]);
+    }
     steps_.resize(index_);
     if (saved_ && *saved_ > index_) {
         saved_.reset();
@@ -64,6 +99,8 @@ void EditHistory::restart() {
     steps_.clear();
     index_ = 0;
     saved_ = 0;
+    heldBytes_ = 0;
+    dropped_ = 0;
 }
 
 void EditHistory::markSaved() {

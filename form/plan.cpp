@@ -150,6 +150,16 @@ std::string wholePlanEmptyValues() {
     return names.empty() ? std::string() : listed(names) + " — " + listed(values);
 }
 
+// "План производства: поле \"Годовой выпуск, т/год\" продукта №2".
+std::string fieldNamed(PlanField field, int product) {
+    const PlanInput& input = planInput(field);
+    std::string name = "План производства: поле \"" + input.title() + "\"";
+    if (input.perProduct()) {
+        name += " продукта №" + std::to_string(product + 1);
+    }
+    return name;
+}
+
 }  // namespace
 
 std::string PlanInput::title() const {
@@ -194,12 +204,14 @@ void Plan::clearOutputsFrom(int count) {
 }
 
 std::string planFieldMessage(PlanField field, int product) {
-    const PlanInput& input = planInput(field);
-    std::string message = "План производства: поле \"" + input.title() + "\"";
-    if (input.perProduct()) {
-        message += " продукта №" + std::to_string(product + 1);
-    }
-    return message + " заполнено неверно: " + whatIsNeeded(input.limit);
+    return fieldNamed(field, product) +
+           " заполнено неверно: " + whatIsNeeded(planInput(field).limit);
+}
+
+std::string planFieldRangeMessage(PlanField field, int product) {
+    return fieldNamed(field, product) +
+           " заполнено неверно: с этим значением числа плана выходят за пределы, доступные "
+           "расчету";
 }
 
 std::string planFundMessage() {

@@ -176,6 +176,9 @@ std::string planOutputMessage(int product);
 // The message for any input of the plan; `product` from 0, ignored for the
 // inputs of the whole plan.
 std::string planFieldMessage(PlanField field, int product);
+// The message for an input that reads but takes the plan's figures beyond
+// the range the results are shown in.
+std::string planFieldRangeMessage(PlanField field, int product);
 
 // "Пустое вспомогательное время и переналадка — 0, кампаний — 1; пустые
 // теплота пара и нагрев воды — 2100 кДж/кг и 10 K.": what an empty text

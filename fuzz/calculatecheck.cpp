@@ -6,6 +6,7 @@
 #include "calc/records.h"
 #include "fuzz/bytechoices.h"
 #include "fuzz/checks.h"
+#include "fuzz/nonnumber.h"
 #include "fuzz/plantgenerator.h"
 #include "fuzz/writersagreement.h"
 #include "numbers/errors.h"
@@ -39,30 +40,6 @@ Run calculateInto(const form::Form& form, calc::CalcState& state, report::Memory
     return {};
 }
 
-bool mentionsNonNumber(std::string text) {
-    for (char& c : text) {
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    }
-    return text.find("nan") != std::string::npos || text.find("inf") != std::string::npos;
-}
-
-std::string nonNumberIn(const std::vector<report::Entry>& entries, std::size_t from) {
-    for (std::size_t k = from; k < entries.size(); ++k) {
-        const report::Entry& entry = entries[k];
-        if (mentionsNonNumber(entry.text)) {
-            return "the report writes '" + entry.text + "'";
-        }
-        for (const auto& row : entry.table) {
-            for (const std::string& cell : row) {
-                if (mentionsNonNumber(cell)) {
-                    return "a report table holds '" + cell + "'";
-                }
-            }
-        }
-    }
-    return {};
-}
-
 bool sameEntries(const std::vector<report::Entry>& a, const std::vector<report::Entry>& b) {
     if (a.size() != b.size()) {
         return false;
@@ -89,6 +66,30 @@ std::vector<report::Entry> withEnding(std::vector<report::Entry> entries, const 
 }
 
 }  // namespace
+
+bool mentionsNonNumber(std::string text) {
+    for (char& c : text) {
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    return text.find("nan") != std::string::npos || text.find("inf") != std::string::npos;
+}
+
+std::string nonNumberIn(const std::vector<report::Entry>& entries, std::size_t from) {
+    for (std::size_t k = from; k < entries.size(); ++k) {
+        const report::Entry& entry = entries[k];
+        if (mentionsNonNumber(entry.text)) {
+            return "the report writes '" + entry.text + "'";
+        }
+        for (const auto& row : entry.table) {
+            for (const std::string& cell : row) {
+                if (mentionsNonNumber(cell)) {
+                    return "a report table holds '" + cell + "'";
+                }
+            }
+        }
+    }
+    return {};
+}
 
 CalculationVerdict checkCalculation(const form::Form& form, char separator) {
     // The calculation state lives as long as the program and the report pane
@@ -124,7 +125,10 @@ CalculationVerdict checkCalculation(const form::Form& form, char separator) {
 std::string checkCalculateBytes(std::string_view bytes) {
     ByteChoices choices(bytes);
     const GeneratedPlant plant = generatePlant(choices);
-    return checkCalculation(plant.form, plant.separator).fault;
+    if (std::string fault = checkCalculation(plant.form, plant.separator).fault; !fault.empty()) {
+        return fault;
+    }
+    return checkPlanAndStudy(plant.form, plant.separator).fault;
 }
 
 }  // namespace fuzz

@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "form/form.h"
 
@@ -27,7 +28,7 @@ std::string checkRoundTripBytes(std::string_view bytes);
 std::string checkNumberBytes(std::string_view bytes);
 
 // The Calculate command on a plant built from the bytes, with every report
-// writer.
+// writer, then its plan and design study (checkPlanAndStudy).
 std::string checkCalculateBytes(std::string_view bytes);
 
 // How a Calculate run ended.
@@ -43,5 +44,25 @@ struct CalculationVerdict {
 // stay), writes no "nan" or "inf", gives the same report both times, and
 // that the jsonl, text, RTF and HTML writers agree on the entries.
 CalculationVerdict checkCalculation(const form::Form& form, char separator);
+
+// The Calculate command and the design study on the form: every run ends
+// finished or refused with a message; the report and the study's text show
+// no number that is none; results-json and study-json are valid JSON; a
+// computed plan has the fewest batches for each output, the plant's hours
+// sum n (T + aux) + k c over its products, and the fewest apparatus in
+// parallel whose one unit's hours sum n (T + aux) / N + sum k c fit within
+// the load limit; the recommended candidate is the cheapest that meets the
+// plan; and each candidate saved and opened again calculates as in the
+// study.
+enum class PlanReached { NotSet, Fits, Parallel, NoCount, Refused, NotComputed };
+
+struct PlanStudyVerdict {
+    std::string fault;  // empty when every promise held
+    // How the plan of the command ended, then that of each candidate.
+    std::vector<PlanReached> plans;
+    bool recommended = false;  // the study recommended a candidate
+};
+
+PlanStudyVerdict checkPlanAndStudy(const form::Form& form, char separator);
 
 }  // namespace fuzz

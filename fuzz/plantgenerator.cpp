@@ -1,5 +1,6 @@
 #include "fuzz/plantgenerator.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstddef>
@@ -47,6 +48,29 @@ public:
         static constexpr std::array<long double, 8> kScales = {1,    0.5L,  0.8L, 0.9L,
                                                                1.1L, 1.25L, 1.5L, 2};
         return number(typical * kScales[c_.below(kScales.size())]);
+    }
+
+    // `typical` itself, or now and then an unusual value.
+    std::string exact(long double typical) {
+        if (faultRate_ != 0 && c_.percent(faultRate_)) {
+            return unusual(typical);
+        }
+        return number(typical);
+    }
+
+    // An input that may be left empty (its default): empty `emptyPercent` %
+    // of the time, else a value near `typical`.
+    std::string optionalValue(std::uint32_t emptyPercent, long double typical) {
+        return c_.percent(emptyPercent) ? std::string() : value(typical);
+    }
+
+    // One of `texts`, or now and then an unusual value near the first.
+    template <std::size_t N>
+    std::string oneOf(const std::array<std::string_view, N>& texts, long double typical) {
+        if (faultRate_ != 0 && c_.percent(faultRate_)) {
+            return unusual(typical);
+        }
+        return std::string(texts[c_.below(N)]);
     }
 
     // A fill-factor range "lower;upper", sometimes malformed.
@@ -97,10 +121,11 @@ public:
         return row;
     }
 
-    // A standard series of `count` items whose volumes grow from `first`.
-    std::vector<long double> volumes(int count) {
-        static constexpr std::array<long double, 6> kFirst = {0.25L, 0.1L, 0.5L, 1, 0.01L, 5};
-        long double volume = kFirst[c_.below(kFirst.size())];
+    // A standard series of `count` items whose volumes grow from one of
+    // `firsts`.
+    template <std::size_t N>
+    std::vector<long double> volumes(int count, const std::array<long double, N>& firsts) {
+        long double volume = firsts[c_.below(N)];
         if (faultRate_ != 0 && c_.percent(faultRate_)) {
             volume = c_.below(2) == 0 ? 1e-20L : 1e20L;  // a tiny or huge series
         }
@@ -184,7 +209,8 @@ void fillProduct(form::Form& f, int r, Generator& g) {
 
 // Tanks are cylinders whose height follows from the volume.
 void fillTanks(form::Form& f, Generator& g, int count) {
-    const std::vector<long double> volumes = g.volumes(count);
+    static constexpr std::array<long double, 6> kFirst = {0.25L, 0.1L, 0.5L, 1, 0.01L, 5};
+    const std::vector<long double> volumes = g.volumes(count, kFirst);
     for (int j = 0; j < count; ++j) {
         const long double v = volumes[static_cast<std::size_t>(j)];
         const long double d = std::cbrt(v);
@@ -194,11 +220,16 @@ void fillTanks(form::Form& f, Generator& g, int count) {
     }
 }
 
+// A typical batch of about 1 m^3 fills an apparatus of 1,25 to 2 m^3 within
+// its fill factors. The volumes are written as the series makes them, not
+// scaled one by one, and a series from 1 m^3 is drawn twice as often, so
+// that even a series of a few items often holds one that fits.
 void fillApparatus(form::Form& f, Generator& g, int count) {
-    const std::vector<long double> volumes = g.volumes(count);
+    static constexpr std::array<long double, 7> kFirst = {0.25L, 0.1L, 0.5L, 1, 0.01L, 5, 1};
+    const std::vector<long double> volumes = g.volumes(count, kFirst);
     for (int j = 0; j < count; ++j) {
         const long double v = volumes[static_cast<std::size_t>(j)];
-        f.Apparatus.setCell(j + 1, 0, g.value(v));
+        f.Apparatus.setCell(j + 1, 0, g.exact(v));
         f.Apparatus.setCell(j + 1, 1, g.value(300 * v));
     }
 }
@@ -210,13 +241,66 @@ int productCount(Choices& c) {
                          : 1 + static_cast<int>(c.below(form::kMaxProducts));
 }
 
-int seriesCount(Choices& c) {
-    return form::kMinSeries + static_cast<int>(c.below(form::kMaxSeries - form::kMinSeries + 1));
+int seriesCount(Choices& c, int most) {
+    return form::kMinSeries + static_cast<int>(c.below(static_cast<std::uint32_t>(
+                                  std::max(most, form::kMinSeries) - form::kMinSeries + 1)));
+}
+
+// Per-product plan inputs: most products have an output, some are left out;
+// the extra times are as often left at their defaults as typed. Outputs of a
+// plant range from what one apparatus makes easily to what takes several in
+// parallel.
+void fillPlanProducts(form::Plan& plan, int products, Generator& g, Choices& c) {
+    static constexpr std::array<long double, 4> kOutputs = {1000, 100, 3000, 20000};
+    const long double output = kOutputs[c.below(kOutputs.size())];
+    static constexpr std::array<std::string_view, 6> kCampaigns = {"1", "2", "4", "12", "24", "52"};
+    for (int r = 0; r < products; ++r) {
+        const auto i = static_cast<std::size_t>(r);
+        plan.outputs[i] = c.percent(85) ? g.value(output) : std::string();
+        plan.auxiliary[i] = g.optionalValue(50, 0.5L);
+        plan.changeover[i] = g.optionalValue(50, 8);
+        plan.campaigns[i] = c.percent(50) ? std::string() : g.oneOf(kCampaigns, 2);
+    }
+    // Texts of products past the count are kept but never read.
+    if (products < form::Plan::kProducts && c.percent(10)) {
+        plan.outputs[static_cast<std::size_t>(products)] = g.value(output);
+    }
+}
+
+// The year's plan: usually a fund, else now and then outputs with no fund
+// (no plan at all). A load limit as low as 1 % leaves the changeovers alone
+// past it.
+void fillPlan(form::Form& f, Generator& g, Choices& c) {
+    if (!c.percent(75)) {
+        if (c.percent(30)) {
+            f.plan.outputs[0] = g.value(1000);
+        }
+        return;
+    }
+    f.plan.fund = g.value(7920);
+    static constexpr std::array<std::string_view, 5> kLoads = {"100", "90", "80", "50", "1"};
+    f.plan.maxLoad = c.percent(50) ? std::string() : g.oneOf(kLoads, 90);
+    fillPlanProducts(f.plan, f.SpinEdit3(), g, c);
+    f.plan.steamHeat = g.optionalValue(70, 2100);
+    f.plan.waterRise = g.optionalValue(70, 10);
+}
+
+// The study's settings, half of the time none at all.
+void fillStudy(form::Form& f, Generator& g, Choices& c) {
+    if (!c.percent(50)) {
+        return;
+    }
+    static constexpr std::array<std::string_view, 3> kRules = {"", "largest", "entered"};
+    static constexpr std::array<std::string_view, 5> kMostParallel = {"", "1", "2", "4", "1000"};
+    f.study.rule = g.oneOf(kRules, 1);
+    f.study.costA = g.optionalValue(40, 1000);
+    f.study.costB = g.optionalValue(50, 0.6L);
+    f.study.maxParallel = g.oneOf(kMostParallel, 3);
 }
 
 }  // namespace
 
-GeneratedPlant generatePlant(Choices& choices) {
+GeneratedPlant generatePlant(Choices& choices, int mostApparatus) {
     const char separator = choices.below(2) == 0 ? ',' : '.';
     GeneratedPlant plant{separator, form::Form(separator)};
     Generator g(choices, separator);
@@ -226,8 +310,8 @@ GeneratedPlant generatePlant(Choices& choices) {
     form::Form& f = plant.form;
     f.setSearchMaxApp(choices.below(2) == 1);
     f.setSpinEdit3(productCount(choices));
-    f.setSpinEdit2(seriesCount(choices));
-    f.setSpinEdit1(seriesCount(choices));
+    f.setSpinEdit2(seriesCount(choices, form::kMaxSeries));
+    f.setSpinEdit1(seriesCount(choices, mostApparatus));
     for (int r = 1; r <= f.SpinEdit3(); ++r) {
         fillProduct(f, r, g);
     }
@@ -239,6 +323,9 @@ GeneratedPlant generatePlant(Choices& choices) {
     if (choices.percent(5)) {
         f.EditRatioV_H = g.value(0.5L);
     }
+    // The plan and the study last, on the plant they are made for.
+    fillPlan(f, g, choices);
+    fillStudy(f, g, choices);
     return plant;
 }
 

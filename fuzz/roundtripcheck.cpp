@@ -12,6 +12,7 @@
 
 #include "fuzz/bytechoices.h"
 #include "fuzz/checks.h"
+#include "fuzz/workfolder.h"
 #include "project/atomicfile.h"
 #include "project/projectfile.h"
 #include "project/projectreader.h"
@@ -21,35 +22,6 @@ namespace fuzz {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string& folderOfRun() {
-    static std::string folder;
-    return folder;
-}
-
-void removeFolderOfRun() {
-    std::error_code ignored;
-    fs::remove_all(folderOfRun(), ignored);
-}
-
-// One folder for the whole run, in memory where the system has one, so that
-// the saves touch no disk; removed when the program ends.
-const std::string& workFolder() {
-    static const bool made = [] {
-        std::error_code error;
-        const bool memory = fs::is_directory("/dev/shm", error) && ::access("/dev/shm", W_OK) == 0;
-        const fs::path base = memory ? fs::path("/dev/shm") : fs::temp_directory_path(error);
-        std::string pattern = (base / "kalmeno-roundtrip-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) {
-            return false;
-        }
-        folderOfRun() = pattern;
-        std::atexit(removeFolderOfRun);
-        return true;
-    }();
-    static const std::string none;
-    return made ? folderOfRun() : none;
-}
 
 // Pieces of cell texts: numbers, blanks, quotes, INI syntax, line breaks,
 // Cyrillic, a zero byte.

@@ -1,20 +1,23 @@
-// Reading a project file whole and replacing a file atomically.
+// Replacing a file, or writing it in place, without losing what was there.
 //
-// How a save finds the file it replaces, so that no one else can redirect it:
-// the folder is opened as the path names it, by the system, which applies its
-// rules (permissions, protected_symlinks) to every part of that path as for
-// any other program of this user; a link as the folder's last part included.
-// The file is then opened for writing relative to that folder, so the system
-// alone decides whether a link as the last part may be followed and whether
-// this user may write the file. Where it was a link, the folders it leads to
-// are opened relative to the one before, and the save checks that the name it
-// arrived at still names the very file it opened. From there on every step
-// (the temporary file, its rename over the file) goes through the held
-// folder, never through the path again, so flipping a link or a folder after
-// the check changes nothing.
+// How a save finds the file it writes, so that no one else can redirect it:
+// the path is walked part by part from the current (or the root) folder,
+// each part opened without following a link and held open. A link is
+// followed by reading it through the descriptor of that very link, and only
+// where the system would follow it for this user: in a sticky folder that
+// others than its owner may write, only a link of this user or of the
+// folder's owner. The system applies this rule to world-writable sticky
+// folders (protected_symlinks); a group's sticky folder raises the same
+// question of trust, so the save applies it there too. From the folder of
+// the file on, every step (the temporary file, its rename, the copy of the
+// old content) goes through the held folder, never through the path again.
 //
-// A file that the new one cannot replace whole (a second name of it, or an
-// owner and group that the new file could not take) is written in place.
+// The attempt decides how the file is written: a new file replaces the old
+// one where the folder lets this user make and rename it and the new file can
+// take the old one's owner and group; else, and for a file with more names
+// than one, the old file is written in place. Both ways hold the old file's
+// lock, so saves of one file follow each other, and both check at the end
+// that the name still leads to what they wrote.
 #include "project/atomicfile.h"
 
 #include <dirent.h>
@@ -31,6 +34,7 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -42,10 +46,15 @@ namespace project {
 namespace {
 
 constexpr std::string_view kTemporarySuffix = ".kalmeno-save";
+constexpr std::string_view kBackupSuffix = ".kalmeno-backup";
 constexpr std::size_t kUniqueLength = 6;
 constexpr std::string_view kUniqueLetters =
     "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
 constexpr const char* kAccessAcl = "system.posix_acl_access";
+constexpr int kMostLinks = 40;  // as many as the system follows
+constexpr const char* kReplacedMeanwhile =
+    "Another program replaced the file during the save, so the new content is not under its "
+    "name";
 
 [[noreturn]] void refuseBecause(const std::string& path, const std::string& reason) {
     throw SaveError(path, reason);
@@ -80,37 +89,93 @@ bool namesFile(int folder, const std::string& name, int fd) {
            ::fstat(fd, &opened) == 0 && sameFile(named, opened);
 }
 
-// The file a save replaces: its folder, held open, and its name there; the
-// old file itself, open for writing, when there is one.
-struct Destination {
-    FileDescriptor folder;
-    std::string name;
-    FileDescriptor old;
-    struct stat oldStatus {};
-    bool createdHere = false;  // an empty file made where a dangling link points
-};
+// The path of a held folder, for messages.
+std::string pathOfFolder(int folder) {
+    std::array<char, PATH_MAX> buffer{};
+    const std::string self = "/proc/self/fd/" + std::to_string(folder);
+    const ssize_t length = ::readlink(self.c_str(), buffer.data(), buffer.size() - 1);
+    return length > 0 ? std::string(buffer.data(), static_cast<std::size_t>(length)) : ".";
+}
 
-FileDescriptor openFolder(int base, const std::string& folder, const std::string& path) {
-    FileDescriptor fd(::openat(base, folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+// --- Walking the path -------------------------------------------------------
+
+FileDescriptor openPlace(int base, const char* name, const std::string& path) {
+    FileDescriptor fd(::openat(base, name, O_PATH | O_NOFOLLOW | O_CLOEXEC));
     if (fd.get() < 0) {
         refuse(path, errno);
     }
     return fd;
 }
 
-bool isLinkAt(int folder, const std::string& name) {
+// A link in a sticky folder that others than its owner may write is
+// followed only for its owner, or where it belongs to the folder's owner.
+bool mayFollow(int folder, const struct stat& link) {
     struct stat status {};
-    return ::fstatat(folder, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0 &&
-           S_ISLNK(status.st_mode);
+    if (::fstat(folder, &status) != 0) {
+        return false;
+    }
+    const bool sharedSticky =
+        (status.st_mode & S_ISVTX) != 0 && (status.st_mode & (S_IWGRP | S_IWOTH)) != 0;
+    return !sharedSticky || link.st_uid == status.st_uid || link.st_uid == ::geteuid();
 }
 
-// Special files are refused before they are opened: opening a device or a
-// FIFO for writing may itself do something.
-void refuseSpecialFile(int folder, const std::string& name, const std::string& path) {
+// Where the link open as `link` (in `folder`) leads, read through that very
+// link, so that a link swapped meanwhile is never read instead.
+std::string targetOfLink(int folder, int link, int& hops, const std::string& path) {
     struct stat status {};
-    if (::fstatat(folder, name.c_str(), &status, 0) == 0 && !S_ISREG(status.st_mode)) {
-        refuse(path, S_ISDIR(status.st_mode) ? EISDIR : EINVAL);
+    if (::fstat(link, &status) != 0) {
+        refuse(path, errno);
     }
+    if (++hops > kMostLinks) {
+        refuse(path, ELOOP);
+    }
+    if (!mayFollow(folder, status)) {
+        refuse(path, EACCES);
+    }
+    std::array<char, PATH_MAX> buffer{};
+    const ssize_t length = ::readlinkat(link, "", buffer.data(), buffer.size());
+    if (length <= 0 || static_cast<std::size_t>(length) >= buffer.size()) {
+        refuse(path, length < 0 ? errno : ENAMETOOLONG);
+    }
+    return std::string(buffer.data(), static_cast<std::size_t>(length));
+}
+
+bool isLink(int fd) {
+    struct stat status {};
+    return ::fstat(fd, &status) == 0 && S_ISLNK(status.st_mode);
+}
+
+FileDescriptor walkFolders(FileDescriptor from, const std::string& folders, int& hops,
+                           const std::string& path);
+
+// The folder `name` in `folder`, a link to one followed as above.
+FileDescriptor stepInto(FileDescriptor folder, const std::string& name, int& hops,
+                        const std::string& path) {
+    FileDescriptor part = openPlace(folder.get(), name.c_str(), path);
+    if (isLink(part.get())) {
+        const std::string target = targetOfLink(folder.get(), part.get(), hops, path);
+        return walkFolders(std::move(folder), target, hops, path);
+    }
+    struct stat status {};
+    if (::fstat(part.get(), &status) != 0 || !S_ISDIR(status.st_mode)) {
+        refuse(path, ENOTDIR);
+    }
+    return part;
+}
+
+FileDescriptor walkFolders(FileDescriptor from, const std::string& folders, int& hops,
+                           const std::string& path) {
+    FileDescriptor at = folders.starts_with('/') ? openPlace(AT_FDCWD, "/", path) : std::move(from);
+    std::size_t begin = 0;
+    while (begin <= folders.size()) {
+        const std::size_t end = std::min(folders.find('/', begin), folders.size());
+        const std::string part = folders.substr(begin, end - begin);
+        if (!part.empty() && part != ".") {
+            at = stepInto(std::move(at), part, hops, path);
+        }
+        begin = end + 1;
+    }
+    return at;
 }
 
 // A path that ends in a slash, "." or ".." names a folder.
@@ -120,85 +185,163 @@ void refuseFolderName(const std::string& name, const std::string& path) {
     }
 }
 
-std::string linkTarget(int folder, const std::string& name, const std::string& path) {
-    std::array<char, PATH_MAX> buffer{};
-    const ssize_t length = ::readlinkat(folder, name.c_str(), buffer.data(), buffer.size());
-    if (length <= 0 || static_cast<std::size_t>(length) >= buffer.size()) {
-        refuse(path, length < 0 ? errno : ENAMETOOLONG);
+// The folder of the file that the path leads to, held open, and the file's
+// name there, which is no link (or was none when it was looked at).
+struct Place {
+    FileDescriptor folder;
+    std::string name;
+};
+
+Place placeOf(const std::string& path) {
+    int hops = 0;
+    Place place{walkFolders(openPlace(AT_FDCWD, ".", path), folderOf(path), hops, path),
+                nameOf(path)};
+    for (;;) {
+        refuseFolderName(place.name, path);
+        const FileDescriptor part(
+            ::openat(place.folder.get(), place.name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+        if (part.get() < 0 && errno == ENOENT) {
+            return place;
+        }
+        if (part.get() < 0) {
+            refuse(path, errno);
+        }
+        if (!isLink(part.get())) {
+            return place;
+        }
+        const std::string target = targetOfLink(place.folder.get(), part.get(), hops, path);
+        place.folder = walkFolders(std::move(place.folder), folderOf(target), hops, path);
+        place.name = nameOf(target);
     }
-    return std::string(buffer.data(), static_cast<std::size_t>(length));
 }
 
-// Where the link that the system followed leads: link after link, the folder
-// of each target opened relative to the folder of its link.
-void followLinks(Destination& destination, const std::string& path) {
-    constexpr int kMostLinks = 40;  // as many as the system follows
-    for (int hop = 0; isLinkAt(destination.folder.get(), destination.name); ++hop) {
-        if (hop == kMostLinks) {
-            refuse(path, ELOOP);
+// --- The file a save writes -------------------------------------------------
+
+// The file a save writes: its folder, held open, and its name there; the old
+// file itself, open for writing (and for reading where allowed), when there
+// is one.
+struct Destination {
+    FileDescriptor folder;
+    std::string name;
+    FileDescriptor old;
+    struct stat oldStatus {};
+    bool readable = false;
+    bool changed = false;  // the name became a link after it was looked at
+};
+
+// Special files are refused before they are opened: opening a device or a
+// FIFO for writing may itself do something.
+void refuseSpecialFile(int folder, const std::string& name, const std::string& path) {
+    struct stat status {};
+    if (::fstatat(folder, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0 &&
+        !S_ISREG(status.st_mode) && !S_ISLNK(status.st_mode)) {
+        if (S_ISDIR(status.st_mode)) {
+            refuse(path, EISDIR);
         }
-        const std::string target = linkTarget(destination.folder.get(), destination.name, path);
-        destination.folder = openFolder(destination.folder.get(), folderOf(target), path);
-        destination.name = nameOf(target);
-        refuseFolderName(destination.name, path);
+        refuseBecause(path, "Not a regular file");
     }
 }
 
 Destination openDestination(const std::string& path) {
-    constexpr int kForWriting = O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+    constexpr int kFlags = O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+    Place place = placeOf(path);
     Destination destination;
-    destination.folder = openFolder(AT_FDCWD, folderOf(path), path);
-    destination.name = nameOf(path);
-    refuseFolderName(destination.name, path);
+    destination.folder = std::move(place.folder);
+    destination.name = std::move(place.name);
     const int folder = destination.folder.get();
     const char* name = destination.name.c_str();
     refuseSpecialFile(folder, destination.name, path);
-    destination.old = FileDescriptor(::openat(folder, name, kForWriting));
-    if (destination.old.get() < 0 && errno == ENOENT) {
-        // A name that names no file yet: the new file goes into this folder.
-        // Whatever appears under the name before the rename is replaced,
-        // never followed.
-        if (!isLinkAt(folder, destination.name)) {
-            return destination;
-        }
-        // A dangling link: only creating its target tells whether the system
-        // lets this user write through it.
-        destination.old = FileDescriptor(::openat(folder, name, kForWriting | O_CREAT, 0666));
-        destination.createdHere = destination.old.get() >= 0;
+    destination.old = FileDescriptor(::openat(folder, name, O_RDWR | kFlags));
+    destination.readable = destination.old.get() >= 0;
+    if (destination.old.get() < 0 && errno == EACCES) {
+        destination.old = FileDescriptor(::openat(folder, name, O_WRONLY | kFlags));
     }
     if (destination.old.get() < 0) {
-        refuse(path, errno);
+        if (errno == ELOOP) {
+            destination.changed = true;
+        } else if (errno != ENOENT) {
+            refuse(path, errno);
+        }
+        return destination;
     }
     if (::fstat(destination.old.get(), &destination.oldStatus) != 0) {
         refuse(path, errno);
     }
     if (!S_ISREG(destination.oldStatus.st_mode)) {
-        refuse(path, EINVAL);
+        refuseBecause(path, "Not a regular file");
     }
-    followLinks(destination, path);
     return destination;
 }
 
-bool stillNamesTheFileOpened(const Destination& destination) {
-    return destination.old.get() < 0 ||
-           namesFile(destination.folder.get(), destination.name, destination.old.get());
+// Saves of one file wait for each other, so that two of them never mix
+// their contents and none writes a file that another has just replaced; a
+// lock held for long is no save.
+void lockForWriting(int fd, const std::string& path) {
+    constexpr int kAttempts = 250;
+    constexpr useconds_t kPause = 20000;
+    for (int attempt = 0; attempt < kAttempts; ++attempt) {
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+            return;
+        }
+        if (errno != EWOULDBLOCK && errno != EINTR) {
+            return;  // a file system without locks: write without
+        }
+        ::usleep(kPause);
+    }
+    refuseBecause(path, "Another program keeps the file locked");
 }
 
-// A name replaced between the open and the check is most often another save
-// of the same file that has just finished: this save then replaces that
-// file, as it would have a moment later.
-Destination destinationOf(const std::string& path) {
+// The file, locked, and still under its name once the lock is held. A name
+// replaced meanwhile is most often another save of the same file that has
+// just finished: this save then writes that file, as it would have a moment
+// later.
+Destination lockedDestinationOf(const std::string& path) {
     constexpr int kAttempts = 8;
-    for (int attempt = 1;; ++attempt) {
+    for (int attempt = 0; attempt < kAttempts; ++attempt) {
         Destination destination = openDestination(path);
-        if (stillNamesTheFileOpened(destination)) {
+        if (destination.changed) {
+            continue;
+        }
+        if (destination.old.get() < 0) {
             return destination;
         }
-        if (attempt == kAttempts || destination.createdHere) {
-            refuseBecause(path, "The file was moved or replaced during the save");
+        lockForWriting(destination.old.get(), path);
+        if (namesFile(destination.folder.get(), destination.name, destination.old.get())) {
+            return destination;
+        }
+    }
+    refuseBecause(path, "The file was moved or replaced during the save");
+}
+
+// The old file's whole content, read through its descriptor.
+std::string oldContentOf(const Destination& destination, const std::string& path) {
+    if (!destination.readable) {
+        refuse(path, EACCES);
+    }
+    std::string bytes;
+    std::array<char, 65536> buffer{};
+    for (;;) {
+        const ssize_t count = ::pread(destination.old.get(), buffer.data(), buffer.size(),
+                                      static_cast<off_t>(bytes.size()));
+        if (count < 0 && errno == EINTR) {
+            continue;
+        }
+        if (count < 0) {
+            refuse(path, errno);
+        }
+        if (count == 0) {
+            return bytes;
+        }
+        bytes.append(buffer.data(), static_cast<std::size_t>(count));
+        if (bytes.size() > kProjectFileLimit) {
+            refuseBecause(path, std::string(std::strerror(EFBIG)) +
+                                    " (a project file holds at most " + kProjectFileLimitText +
+                                    ")");
         }
     }
 }
+
+// --- Temporary files --------------------------------------------------------
 
 std::string uniqueText() {
     std::array<unsigned char, kUniqueLength> random{};
@@ -214,13 +357,22 @@ std::string uniqueText() {
     return text;
 }
 
-std::string temporaryName(const std::string& name, std::string_view unique) {
+// "." NAME MIDDLE SUFFIX, NAME shortened so that the whole is a file name.
+std::string hiddenName(const std::string& name, std::string_view middle, std::string_view suffix) {
     std::string base = name;
-    const std::size_t room = NAME_MAX - kTemporarySuffix.size() - unique.size() - 2;
+    const std::size_t room = NAME_MAX - suffix.size() - middle.size() - 1;
     if (base.size() > room) {
         base.resize(room);  // a long name still saves; the start identifies it
     }
-    return "." + base + "." + std::string(unique) + std::string(kTemporarySuffix);
+    return "." + base + std::string(middle) + std::string(suffix);
+}
+
+std::string temporaryName(const std::string& name, std::string_view unique) {
+    return hiddenName(name, "." + std::string(unique), kTemporarySuffix);
+}
+
+std::string backupName(const std::string& name) {
+    return hiddenName(name, "", kBackupSuffix);
 }
 
 // Whether `entry` is a temporary file of a save of `name`.
@@ -240,52 +392,54 @@ bool isTemporaryOf(const std::string& name, const std::string& entry) {
 // cleaner of leftovers that the file is in use. The cleaner takes the lock
 // before it removes a file, so a file that a cleaner removed between this
 // save's create and lock is no longer under its name, or still locked by the
-// cleaner: the save takes another name.
+// cleaner: the save takes another name. Nothing, with errno set, where the
+// folder refuses a new file.
 struct Temporary {
     FileDescriptor fd;
     std::string name;
 };
 
-Temporary createTemporary(const Destination& destination, const std::string& path) {
+std::optional<Temporary> createTemporary(int folder, mode_t mode, const std::string& path) {
     constexpr int kAttempts = 100;
-    constexpr int kFlags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
-    // A file that replaces another starts private and takes the old file's
-    // permissions before any content; a new file gets what the umask allows.
-    const bool replaces = destination.old.get() >= 0 && !destination.createdHere;
-    const mode_t mode = replaces ? 0600 : 0666;
+    constexpr int kFlags = O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
     for (int attempt = 0; attempt < kAttempts; ++attempt) {
         Temporary temporary;
-        temporary.name = temporaryName(destination.name, uniqueText());
-        temporary.fd = FileDescriptor(
-            ::openat(destination.folder.get(), temporary.name.c_str(), kFlags, mode));
+        temporary.name = temporaryName(nameOf(path), uniqueText());
+        temporary.fd = FileDescriptor(::openat(folder, temporary.name.c_str(), kFlags, mode));
         if (temporary.fd.get() < 0 && errno == EEXIST) {
             continue;
         }
         if (temporary.fd.get() < 0) {
-            refuse(path, errno);
+            return std::nullopt;
         }
         const bool locked = ::flock(temporary.fd.get(), LOCK_EX | LOCK_NB) == 0;
-        const bool named = namesFile(destination.folder.get(), temporary.name, temporary.fd.get());
+        const bool named = namesFile(folder, temporary.name, temporary.fd.get());
         if (locked && named) {
             return temporary;
         }
         // A cleaner is removing it, or someone else holds it open and locked
         // (a new file may be readable by others): never wait for them.
         if (named) {
-            ::unlinkat(destination.folder.get(), temporary.name.c_str(), 0);
+            ::unlinkat(folder, temporary.name.c_str(), 0);
         }
     }
-    refuse(path, EEXIST);
+    errno = EEXIST;
+    return std::nullopt;
 }
 
-// Removes the temporary file unless the rename has taken it.
-class TemporaryRemover {
+// Where the folder refuses this user a new file or a rename, writing in
+// place is the way left.
+bool folderRefuses(int error) {
+    return error == EACCES || error == EPERM || error == EROFS;
+}
+
+// Removes a file of this save's own unless it was kept.
+class Remover {
 public:
-    TemporaryRemover(int folder, const Temporary& temporary)
-        : folder_(folder), temporary_(&temporary) {}
-    TemporaryRemover(const TemporaryRemover&) = delete;
-    TemporaryRemover& operator=(const TemporaryRemover&) = delete;
-    ~TemporaryRemover() {
+    Remover(int folder, const Temporary& temporary) : folder_(folder), temporary_(&temporary) {}
+    Remover(const Remover&) = delete;
+    Remover& operator=(const Remover&) = delete;
+    ~Remover() {
         if (temporary_ != nullptr && namesFile(folder_, temporary_->name, temporary_->fd.get())) {
             ::unlinkat(folder_, temporary_->name.c_str(), 0);
         }
@@ -297,6 +451,10 @@ private:
     const Temporary* temporary_;
 };
 
+// --- Owner, mode and attributes ---------------------------------------------
+
+// The value of one attribute; nothing where it is gone or this user may not
+// read it.
 std::optional<std::string> attribute(int fd, const char* name) {
     for (int attempt = 0; attempt < 4; ++attempt) {
         const ssize_t size = ::fgetxattr(fd, name, nullptr, 0);
@@ -316,26 +474,38 @@ std::optional<std::string> attribute(int fd, const char* name) {
     return std::nullopt;
 }
 
-// The names of the file's extended attributes that this user can see.
-std::vector<std::string> attributeNames(int fd) {
+// The names of the file's extended attributes that this user can see. A
+// list that cannot be read refuses the save: the ACL is never dropped
+// without a word. A file system without attributes has none to keep.
+std::vector<std::string> attributeNames(int fd, const std::string& path) {
     for (int attempt = 0; attempt < 4; ++attempt) {
         const ssize_t size = ::flistxattr(fd, nullptr, 0);
-        if (size <= 0) {
+        if (size < 0 && (errno == ENOTSUP || errno == ENOSYS)) {
             return {};
+        }
+        if (size <= 0) {
+            if (size == 0) {
+                return {};
+            }
+            break;
         }
         std::string list(static_cast<std::size_t>(size), '\0');
         const ssize_t got = ::flistxattr(fd, list.data(), list.size());
         if (got < 0 && errno == ERANGE) {
             continue;
         }
+        if (got < 0) {
+            break;
+        }
         std::vector<std::string> names;
-        for (std::size_t at = 0; got > 0 && at < static_cast<std::size_t>(got);) {
+        for (std::size_t at = 0; at < static_cast<std::size_t>(got);) {
             names.emplace_back(list.c_str() + at);
             at += names.back().size() + 1;
         }
         return names;
     }
-    return {};
+    refuseBecause(path, std::string("Cannot list the attributes of the file: ") +
+                            std::strerror(errno == ERANGE ? EAGAIN : errno));
 }
 
 // The access ACL and the user's attributes decide who may do what with the
@@ -344,26 +514,6 @@ std::vector<std::string> attributeNames(int fd) {
 // kept where the system allows it.
 bool mustKeep(const std::string& name) {
     return name == kAccessAcl || name.starts_with("user.");
-}
-
-// Whether the system lets this user give a file the owner and group of
-// `old`: only a privileged user gives a file away; its owner may give it a
-// group that the owner belongs to.
-bool mayGiveOwnerAndGroup(const struct stat& old) {
-    if (::geteuid() == 0) {
-        return true;
-    }
-    if (old.st_uid != ::geteuid()) {
-        return false;
-    }
-    if (old.st_gid == ::getegid()) {
-        return true;
-    }
-    const int count = ::getgroups(0, nullptr);
-    std::vector<gid_t> groups(static_cast<std::size_t>(std::max(count, 0)));
-    const int got = ::getgroups(static_cast<int>(groups.size()), groups.data());
-    return got > 0 &&
-           std::find(groups.begin(), groups.begin() + got, old.st_gid) != groups.begin() + got;
 }
 
 bool hasOwnerAndGroup(int fd, const struct stat& old) {
@@ -387,7 +537,7 @@ bool giveOwnerAndGroup(int fd, const struct stat& old) {
 // group bits to its mask, as they were.
 void copyAttributes(const Destination& destination, int fd, const std::string& path) {
     const struct stat& old = destination.oldStatus;
-    const std::vector<std::string> names = attributeNames(destination.old.get());
+    const std::vector<std::string> names = attributeNames(destination.old.get(), path);
     if (std::find(names.begin(), names.end(), kAccessAcl) == names.end()) {
         ::fremovexattr(fd, kAccessAcl);
     }
@@ -405,12 +555,25 @@ void copyAttributes(const Destination& destination, int fd, const std::string& p
     }
 }
 
-void syncFolder(int folder) {
+// Makes the folder's new entries last. A folder this user may not open for
+// reading, or a file system that does not sync folders, is left as it is.
+int syncFolder(int folder) {
     const FileDescriptor fd(::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (fd.get() >= 0) {
-        ::fsync(fd.get());
+    if (fd.get() < 0 || ::fsync(fd.get()) == 0 || errno == EINVAL || errno == EROFS) {
+        return 0;
+    }
+    return errno;
+}
+
+void syncFolderOrSay(int folder, const std::string& path) {
+    if (const int error = syncFolder(folder); error != 0) {
+        refuseBecause(path, std::string("The file was written, but its folder could not be "
+                                        "synced, so the change may not survive a crash: ") +
+                                std::strerror(error));
     }
 }
+
+// --- Leftovers --------------------------------------------------------------
 
 // A leftover whose lock can be taken belongs to no running save: its save
 // crashed. It is removed only while locked and still under its name.
@@ -427,7 +590,9 @@ void removeIfStale(int folder, const std::string& entry) {
     }
 }
 
-// Leftovers of interrupted saves of the same file.
+// Leftovers of interrupted saves of the same file. The copy of an earlier
+// interrupted in-place save goes too: the file is whole again, and the copy
+// would only tell the next open that it is not.
 void removeLeftovers(int folder, const std::string& name) {
     const int listed = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     DIR* const entries = listed >= 0 ? ::fdopendir(listed) : nullptr;
@@ -435,9 +600,10 @@ void removeLeftovers(int folder, const std::string& name) {
         if (listed >= 0) {
             ::close(listed);
         }
+        removeIfStale(folder, backupName(name));
         return;
     }
-    std::vector<std::string> stale;
+    std::vector<std::string> stale{backupName(name)};
     while (const dirent* entry = ::readdir(entries)) {
         if (isTemporaryOf(name, entry->d_name)) {
             stale.emplace_back(entry->d_name);
@@ -449,81 +615,292 @@ void removeLeftovers(int folder, const std::string& name) {
     }
 }
 
-// An empty file made for a dangling link goes again when the save fails.
-class CreatedFileRemover {
-public:
-    explicit CreatedFileRemover(const Destination& destination) : destination_(&destination) {}
-    CreatedFileRemover(const CreatedFileRemover&) = delete;
-    CreatedFileRemover& operator=(const CreatedFileRemover&) = delete;
-    ~CreatedFileRemover() {
-        if (destination_ != nullptr && destination_->createdHere &&
-            namesFile(destination_->folder.get(), destination_->name, destination_->old.get())) {
-            ::unlinkat(destination_->folder.get(), destination_->name.c_str(), 0);
-        }
-    }
-    void release() { destination_ = nullptr; }
-
-private:
-    const Destination* destination_;
-};
+// --- Replacing --------------------------------------------------------------
 
 // Whether the save replaces a file that was there before it.
 bool replacesAFile(const Destination& destination) {
-    return destination.old.get() >= 0 && !destination.createdHere;
+    return destination.old.get() >= 0;
 }
 
-// A new file would leave another name of the file with the old content, or
-// would belong to this user instead of the file's owner.
-bool mustWriteInPlace(const Destination& destination) {
-    return replacesAFile(destination) &&
-           (destination.oldStatus.st_nlink > 1 || !mayGiveOwnerAndGroup(destination.oldStatus));
-}
+enum class Replaced { Done, RefusedHere, NameTaken };
 
-// Saves in place of one file wait for each other, so that two of them never
-// mix their contents; a lock held for long is no save.
-void lockForWriting(int fd, const std::string& path) {
-    constexpr int kAttempts = 100;
-    constexpr useconds_t kPause = 20000;
-    for (int attempt = 0; attempt < kAttempts; ++attempt) {
-        if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
-            return;
-        }
-        if (errno != EWOULDBLOCK && errno != EINTR) {
-            return;  // a file system without locks: write without
-        }
-        ::usleep(kPause);
+// A file that did not exist is put under its name only while the name is
+// still free; a file made meanwhile is then saved over as any old file.
+int renameIntoPlace(const Destination& destination, const Temporary& temporary) {
+    const int folder = destination.folder.get();
+    if (replacesAFile(destination)) {
+        return ::renameat(folder, temporary.name.c_str(), folder, destination.name.c_str());
     }
-    refuseBecause(path, "Another program keeps the file locked");
+    const int renamed = ::renameat2(folder, temporary.name.c_str(), folder,
+                                    destination.name.c_str(), RENAME_NOREPLACE);
+    if (renamed != 0 && (errno == EINVAL || errno == ENOSYS)) {
+        return ::renameat(folder, temporary.name.c_str(), folder, destination.name.c_str());
+    }
+    return renamed;
 }
 
-// Space for the new content is taken before the old content goes, so that a
-// full disk or quota leaves the old file whole. File systems that cannot
-// reserve space are written all the same.
-void reserveSpace(int fd, std::size_t size, const std::string& path) {
+// The content goes in last, when the file already has the old one's owner,
+// permissions and ACL, so it is never readable by more users than the old
+// file is. RefusedHere, with nothing changed, where the folder refuses this
+// user the new file or the rename, or where the new file cannot take the old
+// one's owner and group.
+Replaced replaceWithNewFile(const Destination& destination, const std::string& path,
+                            std::string_view bytes) {
+    const int folder = destination.folder.get();
+    // A file that replaces another starts private and takes the old file's
+    // permissions before any content; a new file gets what the umask allows.
+    std::optional<Temporary> temporary =
+        createTemporary(folder, replacesAFile(destination) ? 0600 : 0666, path);
+    if (!temporary) {
+        if (replacesAFile(destination) && folderRefuses(errno)) {
+            return Replaced::RefusedHere;
+        }
+        refuse(path, errno);
+    }
+    Remover remover(folder, *temporary);
+    const int fd = temporary->fd.get();
+    if (replacesAFile(destination)) {
+        if (!giveOwnerAndGroup(fd, destination.oldStatus)) {
+            return Replaced::RefusedHere;
+        }
+        copyAttributes(destination, fd, path);
+    }
+    if (!writeAll(fd, bytes) || ::fsync(fd) != 0) {
+        refuse(path, errno);
+    }
+    if (renameIntoPlace(destination, *temporary) != 0) {
+        if (errno == EEXIST) {
+            return Replaced::NameTaken;
+        }
+        if (replacesAFile(destination) && folderRefuses(errno)) {
+            return Replaced::RefusedHere;
+        }
+        refuse(path, errno);
+    }
+    remover.release();
+    if (!namesFile(folder, destination.name, fd)) {
+        refuseBecause(path, kReplacedMeanwhile);
+    }
+    // The lock goes with the descriptor only after the rename, so a cleaner
+    // never finds this save's file unlocked under a temporary name, and a
+    // save that opens the new file waits for this one to end.
+    removeLeftovers(folder, destination.name);
+    syncFolderOrSay(folder, path);
+    return Replaced::Done;
+}
+
+// --- Writing in place -------------------------------------------------------
+
+bool writeAllAt(int fd, std::string_view bytes, off_t offset) {
+    while (!bytes.empty()) {
+        const ssize_t written = ::pwrite(fd, bytes.data(), bytes.size(), offset);
+        if (written < 0 && errno == EINTR) {
+            continue;
+        }
+        if (written <= 0) {
+            if (written == 0) {
+                errno = EIO;
+            }
+            return false;
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(written));
+        offset += written;
+    }
+    return true;
+}
+
+// Copies the old file's content into `to`.
+bool copyContent(int from, int to) {
+    std::array<char, 65536> buffer{};
+    for (off_t offset = 0;;) {
+        const ssize_t count = ::pread(from, buffer.data(), buffer.size(), offset);
+        if (count < 0 && errno == EINTR) {
+            continue;
+        }
+        if (count <= 0) {
+            return count == 0;
+        }
+        if (!writeAll(to, std::string_view(buffer.data(), static_cast<std::size_t>(count)))) {
+            return false;
+        }
+        offset += count;
+    }
+}
+
+// The copy of the old content that an in-place save keeps beside the file
+// until the new content is on the disk: the file's mode and group (where the
+// group cannot be given, only the owner's bits). It stays locked while the
+// save runs, so an open tells a running save from an interrupted one.
+class Backup {
+public:
+    Backup(int folder, Temporary temporary, std::string name)
+        : folder_(folder), temporary_(std::move(temporary)), name_(std::move(name)) {}
+    Backup(const Backup&) = delete;
+    Backup& operator=(const Backup&) = delete;
+    ~Backup() {
+        if (!kept_) {
+            remove();
+        }
+    }
+    // Left for the next open, where the write failed.
+    void keep() { kept_ = true; }
+    void remove() {
+        kept_ = true;
+        if (namesFile(folder_, name_, temporary_.fd.get())) {
+            ::unlinkat(folder_, name_.c_str(), 0);
+        }
+    }
+    std::string path() const { return pathOfFolder(folder_) + "/" + name_; }
+
+private:
+    int folder_;
+    Temporary temporary_;
+    std::string name_;
+    bool kept_ = false;
+};
+
+mode_t backupMode(int fd, const struct stat& old) {
+    struct stat status {};
+    const bool hasGroup = ::fchown(fd, static_cast<uid_t>(-1), old.st_gid) == 0 ||
+                          (::fstat(fd, &status) == 0 && status.st_gid == old.st_gid);
+    [[maybe_unused]] const int owner = ::fchown(fd, old.st_uid, static_cast<gid_t>(-1));
+    return hasGroup ? old.st_mode & 0777 : old.st_mode & 0700;
+}
+
+// Nothing where the folder does not let this user make the copy, or the
+// user may not read the old content.
+std::unique_ptr<Backup> keepBackup(const Destination& destination, const std::string& path) {
+    if (!destination.readable) {
+        return nullptr;
+    }
+    const int folder = destination.folder.get();
+    std::optional<Temporary> temporary = createTemporary(folder, 0600, path);
+    if (!temporary) {
+        if (folderRefuses(errno)) {
+            return nullptr;
+        }
+        refuse(path, errno);
+    }
+    Remover remover(folder, *temporary);
+    const int fd = temporary->fd.get();
+    const std::string name = backupName(destination.name);
+    const auto failed = [&](const std::string& what) {
+        refuseBecause(path, "Cannot keep a copy of the old content in \"" + pathOfFolder(folder) +
+                                "/" + name + "\"" + what + ": " + std::strerror(errno));
+    };
+    if (::fchmod(fd, backupMode(fd, destination.oldStatus)) != 0 ||
+        !copyContent(destination.old.get(), fd) || ::fsync(fd) != 0) {
+        failed("");
+    }
+    if (::renameat(folder, temporary->name.c_str(), folder, name.c_str()) != 0) {
+        failed(errno == EPERM || errno == EACCES ? " (another user's copy is there)" : "");
+    }
+    remover.release();
+    auto backup = std::make_unique<Backup>(folder, std::move(*temporary), name);
+    if (syncFolder(folder) != 0) {
+        failed("");
+    }
+    return backup;
+}
+
+// Space for the new content is taken before the old content is touched, so
+// that a full disk or quota leaves the old file whole. Where the file system
+// cannot reserve space, the room beyond the old content is written instead,
+// with line ends that a reader of the old content skips as blank lines.
+void reserveSpace(int fd, off_t oldSize, std::size_t size, const std::string& path) {
     if (size == 0) {
         return;
     }
-    if (::fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(size)) != 0 &&
-        (errno == ENOSPC || errno == EDQUOT || errno == EFBIG)) {
+    const off_t newSize = static_cast<off_t>(size);
+    if (::fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, newSize) == 0) {
+        return;
+    }
+    if (errno != EOPNOTSUPP && errno != ENOSYS && errno != EINVAL) {
         refuse(path, errno);
+    }
+    if (newSize <= oldSize) {
+        return;
+    }
+    const std::string room(static_cast<std::size_t>(newSize - oldSize), '\n');
+    if (!writeAllAt(fd, room, oldSize) || ::fsync(fd) != 0) {
+        const int error = errno;
+        [[maybe_unused]] const int back = ::ftruncate(fd, oldSize);
+        refuse(path, error);
     }
 }
 
 // The same file, through the descriptor the save opened: it keeps its owner,
-// group, permissions, ACL, attributes and every other name. Only a write that
-// fails after it began loses the old content, and the error says so.
+// group, permissions, ACL, attributes and every other name.
 void writeInPlace(const Destination& destination, const std::string& path, std::string_view bytes) {
     const int fd = destination.old.get();
-    lockForWriting(fd, path);
-    reserveSpace(fd, bytes.size(), path);
-    if (!writeAll(fd, bytes) || ::ftruncate(fd, static_cast<off_t>(bytes.size())) != 0 ||
+    const std::unique_ptr<Backup> backup = keepBackup(destination, path);
+    reserveSpace(fd, destination.oldStatus.st_size, bytes.size(), path);
+    if (!writeAllAt(fd, bytes, 0) || ::ftruncate(fd, static_cast<off_t>(bytes.size())) != 0 ||
         ::fsync(fd) != 0) {
         const int error = errno;
+        std::string kept;
+        if (backup) {
+            backup->keep();
+            kept = "; its previous content is kept in \"" + backup->path() + "\"";
+        }
         refuseBecause(path,
-                      std::string("The file was being written in place, and the write failed, so "
-                                  "it may be incomplete: ") +
-                          std::strerror(error));
+                      "The file was being written in place, and the write failed, so it may be "
+                      "incomplete" +
+                          kept + ": " + std::strerror(error));
     }
+    if (!namesFile(destination.folder.get(), destination.name, fd)) {
+        refuseBecause(path, kReplacedMeanwhile);
+    }
+    if (backup) {
+        backup->remove();
+        removeLeftovers(destination.folder.get(), destination.name);
+        syncFolderOrSay(destination.folder.get(), path);
+    }
+}
+
+// One attempt: Again where a file appeared under a name that was free.
+enum class Attempt { Done, Again };
+
+Attempt saveOnce(const std::string& path, const ContentFrom& contentFrom, bool readsOld) {
+    const Destination destination = lockedDestinationOf(path);
+    const std::optional<std::string> old =
+        readsOld && replacesAFile(destination)
+            ? std::optional<std::string>(oldContentOf(destination, path))
+            : std::nullopt;
+    const std::string bytes = contentFrom(old);
+    if (replacesAFile(destination) && destination.oldStatus.st_nlink > 1) {
+        writeInPlace(destination, path, bytes);
+        return Attempt::Done;
+    }
+    switch (replaceWithNewFile(destination, path, bytes)) {
+        case Replaced::Done:
+            return Attempt::Done;
+        case Replaced::NameTaken:
+            return Attempt::Again;
+        case Replaced::RefusedHere:
+            break;
+    }
+    writeInPlace(destination, path, bytes);
+    return Attempt::Done;
+}
+
+void save(const std::string& path, const ContentFrom& contentFrom, bool readsOld) {
+    constexpr int kAttempts = 8;
+    for (int attempt = 0; attempt < kAttempts; ++attempt) {
+        if (saveOnce(path, contentFrom, readsOld) == Attempt::Done) {
+            return;
+        }
+    }
+    refuseBecause(path, "The file was moved or replaced during the save");
+}
+
+// Whether the owner of the copy is one who may write the file: its owner, a
+// member of its group where the group may write it, or anyone where all
+// may. A copy that anyone else left is not offered.
+bool mayHaveWritten(const struct stat& copy, const struct stat& file) {
+    return copy.st_uid == file.st_uid ||
+           (copy.st_gid == file.st_gid && (file.st_mode & S_IWGRP) != 0) ||
+           (file.st_mode & S_IWOTH) != 0;
 }
 
 }  // namespace
@@ -553,56 +930,36 @@ std::string temporaryNameFor(const std::string& target, std::string_view unique)
     return folderOf(target) + "/" + temporaryName(nameOf(target), unique);
 }
 
-std::optional<std::string> readExistingFile(const std::string& path) {
-    try {
-        return readProjectFile(path);
-    } catch (const ReadError& error) {
-        if (error.missing()) {
-            return std::nullopt;
-        }
-        throw SaveError(path, error.reason());
-    }
+std::string backupPathFor(const std::string& target) {
+    return folderOf(target) + "/" + backupName(nameOf(target));
 }
 
-// The content goes in last, when the file already has the old one's owner,
-// permissions and ACL, so it is never readable by more users than the old
-// file is. False, with nothing changed, where the new file cannot take the
-// old one's owner and group.
-bool replaceWithNewFile(const Destination& destination, const std::string& path,
-                        std::string_view bytes) {
-    CreatedFileRemover createdFile(destination);
-    const int folder = destination.folder.get();
-    Temporary temporary = createTemporary(destination, path);
-    TemporaryRemover remover(folder, temporary);
-    if (replacesAFile(destination)) {
-        if (!giveOwnerAndGroup(temporary.fd.get(), destination.oldStatus)) {
-            return false;
-        }
-        copyAttributes(destination, temporary.fd.get(), path);
+std::optional<std::string> interruptedSaveOf(const std::string& path) {
+    std::array<char, PATH_MAX> resolved{};
+    const std::string file =
+        ::realpath(path.c_str(), resolved.data()) != nullptr ? std::string(resolved.data()) : path;
+    const std::string backup = backupPathFor(file);
+    const FileDescriptor fd(
+        ::open(backup.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    struct stat copy {};
+    struct stat original {};
+    if (fd.get() < 0 || ::fstat(fd.get(), &copy) != 0 || !S_ISREG(copy.st_mode) ||
+        ::flock(fd.get(), LOCK_SH | LOCK_NB) != 0) {
+        return std::nullopt;
     }
-    if (!writeAll(temporary.fd.get(), bytes) || ::fsync(temporary.fd.get()) != 0) {
-        refuse(path, errno);
-    }
-    if (::renameat(folder, temporary.name.c_str(), folder, destination.name.c_str()) != 0) {
-        refuse(path, errno);
-    }
-    remover.release();
-    createdFile.release();
-    // The lock goes with the descriptor only after the rename, so a cleaner
-    // never finds this save's file unlocked under a temporary name; the
-    // content is on the disk already (fsync), so a late close has nothing to
-    // report.
-    temporary.fd = FileDescriptor();
-    syncFolder(folder);
-    removeLeftovers(folder, destination.name);
-    return true;
+    return copy.st_uid == ::geteuid() ||
+                   (::stat(file.c_str(), &original) == 0 && mayHaveWritten(copy, original))
+               ? std::optional<std::string>(backup)
+               : std::nullopt;
 }
 
 void writeFileAtomically(const std::string& path, std::string_view bytes) {
-    const Destination destination = destinationOf(path);
-    if (mustWriteInPlace(destination) || !replaceWithNewFile(destination, path, bytes)) {
-        writeInPlace(destination, path, bytes);
-    }
+    save(
+        path, [bytes](const std::optional<std::string>&) { return std::string(bytes); }, false);
+}
+
+void mergeIntoFile(const std::string& path, const ContentFrom& contentFrom) {
+    save(path, contentFrom, true);
 }
 
 }  // namespace project

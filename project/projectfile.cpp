@@ -4,6 +4,7 @@
 #include <array>
 #include <cctype>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -78,12 +79,61 @@ void writeGrid(IniFile& ini, const Form& form, const GridSection& grid) {
     }
 }
 
-void readGrid(const IniFile& ini, Form& form, const GridSection& grid) {
+// Whether the file at hand holds the key: a plan emptied since is written
+// over it, so that the old plan does not come back on opening.
+bool holds(const IniFile& ini, std::string_view section, std::string_view key) {
+    // Two defaults that no value equals both of: a cell may hold any byte.
+    static const std::string kAbsent = std::string(1, '\0');
+    static const std::string kAlsoAbsent = std::string(1, '\1');
+    return ini.ReadString(section, key, kAbsent) != kAbsent ||
+           ini.ReadString(section, key, kAlsoAbsent) != kAlsoAbsent;
+}
+
+// Reads the keys of the project: a missing one gives an empty text, an
+// unticked row or the new project's count, and is told in `missing`.
+class KeyReader {
+public:
+    KeyReader(const IniFile& ini, MissingKeys& missing) : ini_(ini), missing_(missing) {}
+
+    std::string text(std::string_view section, const std::string& key) {
+        if (!holds(ini_, section, key)) {
+            missing_.add(section);
+            return {};
+        }
+        return ini_.ReadString(section, key, "");
+    }
+
+    bool tick(std::string_view section, const std::string& key) {
+        if (text(section, key).empty()) {
+            return false;
+        }
+        return ini_.ReadBool(section, key, false);
+    }
+
+    // A count that does not read as one is missing too: two different
+    // defaults tell a stated count from any other text.
+    int count(std::string_view section, std::string_view key, int newProjects) {
+        const int stated = ini_.ReadInteger(section, key, 0);
+        if (stated != ini_.ReadInteger(section, key, 1)) {
+            missing_.add(section);
+            return newProjects;
+        }
+        return stated;
+    }
+
+    const IniFile& ini() const { return ini_; }
+    MissingKeys& missing() { return missing_; }
+
+private:
+    const IniFile& ini_;
+    MissingKeys& missing_;
+};
+
+void readGrid(KeyReader& reader, Form& form, const GridSection& grid) {
     Grid& cells = form.*grid.grid;
     for (int column = 1; column < cells.ColCount(); ++column) {
         for (int row = grid.firstRow; row < cells.RowCount(); ++row) {
-            const std::string& current = cells.Cells(column, row);
-            cells.setCell(column, row, ini.ReadString(grid.section, cellKey(column, row), current));
+            cells.setCell(column, row, reader.text(grid.section, cellKey(column, row)));
         }
     }
 }
@@ -105,23 +155,16 @@ void writeRows(IniFile& ini, std::string_view section, const Form& form,
 }
 
 // The tick decides which edits are enabled; the row derives that itself.
-void readRows(const IniFile& ini, std::string_view section, const Form& form,
+void readRows(KeyReader& reader, std::string_view section, const Form& form,
               std::vector<HeatRow>& rows) {
     for (std::size_t k = 0; k < rowsToStore(form, rows); ++k) {
         HeatRow& row = rows[k];
-        row.check = ini.ReadBool(section, rowKey("check_", k), row.check);
-        row.startTemp = ini.ReadString(section, rowKey("tb_", k), row.startTemp);
-        row.endTemp = ini.ReadString(section, rowKey("te_", k), row.endTemp);
-        row.agentTemp = ini.ReadString(section, rowKey("ta_", k), row.agentTemp);
-        row.selfHeat = ini.ReadString(section, rowKey("self_", k), row.selfHeat);
+        row.check = reader.tick(section, rowKey("check_", k));
+        row.startTemp = reader.text(section, rowKey("tb_", k));
+        row.endTemp = reader.text(section, rowKey("te_", k));
+        row.agentTemp = reader.text(section, rowKey("ta_", k));
+        row.selfHeat = reader.text(section, rowKey("self_", k));
     }
-}
-
-// Whether the file at hand holds the key: a plan emptied since is written
-// over it, so that the old plan does not come back on opening.
-bool holds(const IniFile& ini, std::string_view section, std::string_view key) {
-    static const std::string kAbsent = std::string(1, '\0');
-    return ini.ReadString(section, key, kAbsent) != kAbsent;
 }
 
 // Whether `input`'s key for `product` is written: with every plan that has
@@ -162,16 +205,12 @@ void writePlan(IniFile& ini, const Form& form) {
     }
 }
 
-// A plan belongs to its project: a project file (one that states its product
-// count) without [Plan] clears it, and outputs beyond the file's count are
-// not kept from the project before. A file with no project content changes
-// nothing, as everywhere else.
-void readPlan(const IniFile& ini, Form& form) {
-    const std::string fundKey = form::planInput(form::PlanField::Fund).keyOf(-1);
-    if (!holds(ini, "Step1", "NumbOfProd") && !holds(ini, kPlan, fundKey)) {
-        return;
-    }
-    form::Plan plan;
+// A plan belongs to its project: a file without [Plan] has none. A plan
+// with any text is saved with its fund and every product's output, so a
+// plan that lacks one of them was cut.
+void readPlan(KeyReader& reader, Form& form) {
+    const IniFile& ini = reader.ini();
+    form::Plan& plan = form.plan;
     for (const form::PlanInput& input : form::kPlanInputs) {
         if (!input.perProduct()) {
             plan.*input.text = ini.ReadString(kPlan, input.keyOf(-1), "");
@@ -182,40 +221,33 @@ void readPlan(const IniFile& ini, Form& form) {
                 ini.ReadString(kPlan, input.keyOf(i), "");
         }
     }
-    form.plan = plan;
+    if (!plan.hasAnyValue()) {
+        return;
+    }
+    for (const form::PlanInput& input : form::kPlanInputs) {
+        if (input.stored != form::PlanStored::WithPlan) {
+            continue;
+        }
+        const int keys = input.perProduct() ? form.SpinEdit3() : 1;
+        for (int i = 0; i < keys; ++i) {
+            if (!holds(ini, kPlan, input.keyOf(input.perProduct() ? i : -1))) {
+                reader.missing().add(kPlan);
+            }
+        }
+    }
 }
 
 // The change handlers run when a count changes; they run once more so that
 // the grids and rows match the counts however far they moved.
-void readCounts(const IniFile& ini, Form& form) {
-    form.setSpinEdit3(ini.ReadInteger("Step1", "NumbOfProd", form.SpinEdit3()));
-    form.setSpinEdit1(ini.ReadInteger("Step3", "NumbOfApp", form.SpinEdit1()));
-    form.setSpinEdit2(ini.ReadInteger("Step3", "NumbOfcapacity", form.SpinEdit2()));
+void readCounts(KeyReader& reader, Form& form) {
+    form.setSpinEdit3(reader.count("Step1", "NumbOfProd", form.SpinEdit3()));
+    form.setSpinEdit1(reader.count("Step3", "NumbOfApp", form.SpinEdit1()));
+    form.setSpinEdit2(reader.count("Step3", "NumbOfcapacity", form.SpinEdit2()));
     form.SpinEdit1Change();
     form.SpinEdit2Change();
     form.SpinEdit3Change();
     for (Grid Form::*grid : kResizedOnLoad) {
         (form.*grid).setRowCount(form.SpinEdit3() + 1);
-    }
-}
-
-// A count the file states, readable as a number; two different defaults
-// tell a stated count from a missing or unreadable one.
-bool statesCount(const IniFile& ini, std::string_view section, std::string_view key) {
-    return ini.ReadInteger(section, key, 0) == ini.ReadInteger(section, key, 1);
-}
-
-// The file is the whole project up to the counts it states: values that
-// the window held beyond them belong to another project.
-void clearBeyondStatedCounts(const IniFile& ini, Form& form) {
-    if (statesCount(ini, "Step1", "NumbOfProd")) {
-        form.clearProductsBeyondCount();
-    }
-    if (statesCount(ini, "Step3", "NumbOfApp")) {
-        form.clearApparatusBeyondCount();
-    }
-    if (statesCount(ini, "Step3", "NumbOfcapacity")) {
-        form.clearTanksBeyondCount();
     }
 }
 
@@ -289,8 +321,11 @@ std::string withIniSuffix(const std::string& fileName) {
     return hasSuffix ? fileName : fileName + std::string(kSuffix);
 }
 
-void saveProject(const form::Form& form, const std::string& path) {
-    const auto existing = readExistingFile(path);
+namespace {
+
+// The form written over `existing` (a new file's content where there is none).
+std::string projectBytes(const form::Form& form, const std::optional<std::string>& existing,
+                         const std::string& path) {
     IniFile ini = existing ? IniFile::fromBytes(*existing) : IniFile();
     ini.WriteInteger("Step1", "NumbOfProd", form.SpinEdit3());
     for (const GridSection& grid : kProductGrids) {
@@ -304,27 +339,47 @@ void saveProject(const form::Form& form, const std::string& path) {
     writeRows(ini, kCool, form, form.rowListCool);
     writePlan(ini, form);
     writeStudySection(ini, form);
-    const std::string bytes = ini.toBytes();
+    std::string bytes = ini.toBytes();
     refuseTooLarge(path, bytes);
-    writeFileAtomically(path, bytes);
+    return bytes;
 }
 
-void loadProject(form::Form& form, const std::string& path) {
+}  // namespace
+
+void saveProject(const form::Form& form, const std::string& path) {
+    mergeIntoFile(path, [&](const std::optional<std::string>& existing) {
+        return projectBytes(form, existing, path);
+    });
+}
+
+void saveProjectWhole(const form::Form& form, const std::string& path) {
+    writeFileAtomically(path, projectBytes(form, std::nullopt, path));
+}
+
+MissingKeys loadProject(form::Form& form, const std::string& path) {
     // Read and parsed whole before the form changes, so a file that cannot be
     // read leaves the form as it was.
     const IniFile ini = IniFile::fromBytes(readProjectFile(path));
     if (!holdsAProjectKey(ini)) {
         throw ReadError(path, kNotAProjectFile, false);
     }
-    readCounts(ini, form);
-    clearBeyondStatedCounts(ini, form);
+    // The file is the whole project: whatever it lacks starts as in a new
+    // project, never with the values of the project open before.
+    form::Form opened;
+    opened.EditRatioV_H = form.EditRatioV_H;
+    opened.RadioGroup1 = form.RadioGroup1;
+    MissingKeys missing;
+    KeyReader reader(ini, missing);
+    readCounts(reader, opened);
     for (const GridSection& grid : kLoadOrder) {
-        readGrid(ini, form, grid);
+        readGrid(reader, opened, grid);
     }
-    readRows(ini, kHeat, form, form.rowListHeat);
-    readRows(ini, kCool, form, form.rowListCool);
-    readPlan(ini, form);
-    readStudySection(ini, form);
+    readRows(reader, kHeat, opened, opened.rowListHeat);
+    readRows(reader, kCool, opened, opened.rowListCool);
+    readPlan(reader, opened);
+    readStudySection(ini, opened, missing);
+    form = std::move(opened);
+    return missing;
 }
 
 }  // namespace project

@@ -4,6 +4,7 @@
 
 #include "form/form.h"
 #include "project/atomicfile.h"
+#include "project/missingkeys.h"
 
 namespace project {
 
@@ -17,17 +18,26 @@ inline constexpr const char* kNotAProjectFile =
 std::string withIniSuffix(const std::string& fileName);
 
 // Saves the form into the project file at `path` (merged into the file that
-// is there, atomically). Throws SaveError naming the file, also for a
-// project larger than kProjectFileLimit, which the open would refuse.
+// is there, read under the save's lock, and written without loss). Throws
+// SaveError naming the file, also for a project larger than
+// kProjectFileLimit, which the open would refuse.
 void saveProject(const form::Form& form, const std::string& path);
 
-// Opens the project file at `path` into the form: a section, key or value
-// that is missing or unreadable keeps the form's current content. A file
+// Saves the form as a project of its own: nothing of the file it replaces is
+// kept but its owner, group, permissions and attributes, so that the file is
+// the very project of the form (a candidate of the design study).
+void saveProjectWhole(const form::Form& form, const std::string& path);
+
+// Opens the project file at `path` into the form, which it replaces whole:
+// the counts, cells, heating and cooling rows, plan and study settings (not
+// the ratio and the variant). A key that a project of the file's counts has
+// and the file lacks (a file cut short) leaves its cell empty, its row
+// unticked, its count as in a new project, and is told in the result. A file
 // that cannot be read at all (missing, a folder, a special file, no
 // permission, larger than kProjectFileLimit) or that holds no key of the
 // project outside [Plan] and [Study] (empty, random bytes, another program's
 // file, whatever its sections are called) throws ReadError and leaves the
 // form untouched.
-void loadProject(form::Form& form, const std::string& path);
+MissingKeys loadProject(form::Form& form, const std::string& path);
 
 }  // namespace project

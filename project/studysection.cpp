@@ -10,8 +10,11 @@ namespace {
 constexpr std::string_view kStudy = "Study";
 
 bool holdsKey(const IniFile& ini, std::string_view key) {
+    // Two defaults that no value equals both of.
     static const std::string kAbsent = std::string(1, '\0');
-    return ini.ReadString(kStudy, key, kAbsent) != kAbsent;
+    static const std::string kAlsoAbsent = std::string(1, '\1');
+    return ini.ReadString(kStudy, key, kAbsent) != kAbsent ||
+           ini.ReadString(kStudy, key, kAlsoAbsent) != kAlsoAbsent;
 }
 
 }  // namespace
@@ -25,15 +28,17 @@ void writeStudySection(IniFile& ini, const form::Form& form) {
     }
 }
 
-void readStudySection(const IniFile& ini, form::Form& form) {
-    const std::string absent(1, '\0');
-    const bool statesProject = ini.ReadString("Step1", "NumbOfProd", absent) != absent;
-    if (!statesProject && !ini.SectionExists(kStudy)) {
-        return;
-    }
+void readStudySection(const IniFile& ini, form::Form& form, MissingKeys& missing) {
     form::StudyInputs study;
     for (const form::StudySetting& setting : form::kStudySettings) {
         study.*setting.text = ini.ReadString(kStudy, setting.key, "");
+    }
+    if (study.hasAnyValue()) {
+        for (const form::StudySetting& setting : form::kStudySettings) {
+            if (!holdsKey(ini, setting.key)) {
+                missing.add(kStudy);
+            }
+        }
     }
     form.study = study;
 }

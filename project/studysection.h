@@ -2,6 +2,7 @@
 
 #include "form/form.h"
 #include "project/inifile.h"
+#include "project/missingkeys.h"
 
 namespace project {
 
@@ -10,8 +11,9 @@ namespace project {
 // back), so a project without study settings is saved as it always was.
 void writeStudySection(IniFile& ini, const form::Form& form);
 
-// The settings belong to their project: a project file that states its
-// product count, or has [Study], replaces them; another file keeps them.
-void readStudySection(const IniFile& ini, form::Form& form);
+// The settings belong to their project: a file without [Study] has none.
+// Settings with any text are saved all four together, so one that lacks
+// any of them was cut: each missing key is told in `missing`.
+void readStudySection(const IniFile& ini, form::Form& form, MissingKeys& missing);
 
 }  // namespace project

@@ -192,11 +192,13 @@ private:
                 // The fills are light: the label inside is black on any page.
                 text(x + width / 2, middle, label, " text-anchor=\"middle\"", "#000000");
             } else {
-                const double labelX = std::max(x + width / 2, belowEnd + 8);
+                const double labelWidth = textWidth(label) * 10 / kFontSize;
+                const double labelX =
+                    clearOfBottleneckLine(std::max(x + width / 2, belowEnd + 8), labelWidth);
                 line(x + width / 2, top + kBarHeight, labelX, top + kBarHeight + 6, colors_.text,
                      " stroke-width=\"0.8\"");
                 text(labelX, top + kBarHeight + 17, label, " font-size=\"10\"");
-                belowEnd = labelX + textWidth(label) * 10 / kFontSize;
+                belowEnd = labelX + labelWidth;
             }
             x += width;
         }
@@ -232,14 +234,29 @@ private:
         svg_.addLine(rect.around(SvgElement("title").withText(title)));
     }
 
+    double bottleneckX() const {
+        return kLeft +
+               static_cast<double>(results_.products[results_.bottleneck()].totalSeconds()) *
+                   scale_;
+    }
+
+    // A label under a bar that the dashed line of the cycle time would cross
+    // moves to the right of it.
+    double clearOfBottleneckLine(double labelX, double labelWidth) const {
+        constexpr double kGap = 3;
+        const double lineX = bottleneckX();
+        if (labelX - kGap < lineX && lineX < labelX + labelWidth + kGap) {
+            return lineX + kGap;
+        }
+        return labelX;
+    }
+
     // The plant's cycle time: no batch of any product is shorter.
     void writeBottleneckLine() {
         if (results_.products.empty()) {
             return;
         }
-        const double x =
-            kLeft +
-            static_cast<double>(results_.products[results_.bottleneck()].totalSeconds()) * scale_;
+        const double x = bottleneckX();
         line(x, kTop - 8, x, axisY_, colors_.text,
              " class=\"bottleneck-line\" stroke-dasharray=\"6,4\" stroke-width=\"1.2\"");
     }

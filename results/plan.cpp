@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "numbers/floatfaults.h"
 
@@ -24,6 +25,9 @@ long double atFiveDecimals(long double x) {
 bool holds(long double units, long double unit, long double amount) {
     return atFiveDecimals(units * unit) >= atFiveDecimals(amount);
 }
+
+// A shortfall below this many decimals is written in scientific notation.
+constexpr int kMostShortfallDecimals = 5;
 
 // A number past which a whole count no longer steps by one.
 constexpr long double kCountingLimit = 1e18L;
@@ -74,13 +78,18 @@ void addUtilities(UtilityTotals& totals, const ProductPlan& p) {
     }
 }
 
+// Finite and within the double that results-json and the charts show it as.
+bool showable(long double x) {
+    return std::isfinite(x) && std::fabs(x) <= std::numeric_limits<double>::max();
+}
+
 bool allFinite(const YearUtility& u) {
-    return finite(u.duty.heatPerBatchMJ) && finite(u.duty.meanKW) && finite(u.duty.peakKW) &&
-           finite(u.perYearGJ) && finite(u.tonnesPerYear);
+    return showable(u.duty.heatPerBatchMJ) && showable(u.duty.meanKW) && showable(u.duty.peakKW) &&
+           showable(u.perYearGJ) && showable(u.tonnesPerYear);
 }
 
 bool allFinite(const ProductPlan& p) {
-    return finite(p.batches) && finite(p.hours) && finite(p.share) &&
+    return showable(p.batches) && showable(p.hours) && showable(p.share) &&
            (!p.heating || allFinite(*p.heating)) && (!p.cooling || allFinite(*p.cooling));
 }
 
@@ -93,13 +102,47 @@ bool computable(const PlanResults& plan) {
         return false;
     }
     const UtilityTotals& u = plan.utilities;
-    return finite(plan.hours) && finite(plan.load) && finite(plan.reserve) &&
-           finite(plan.parallelApparatus.value_or(1)) &&
-           plan.parallelApparatus.value_or(1) < kCountingLimit && finite(u.heatingGJ) &&
-           finite(u.steamTonnes) && finite(u.coolingGJ) && finite(u.waterTonnes) &&
+    return showable(plan.hours) && showable(plan.load) && showable(plan.reserve) &&
+           showable(plan.parallelApparatus.value_or(1)) &&
+           plan.parallelApparatus.value_or(1) < kCountingLimit && showable(u.heatingGJ) &&
+           showable(u.steamTonnes) && showable(u.coolingGJ) && showable(u.waterTonnes) &&
            std::all_of(plan.products.begin(), plan.products.end(), [](const ProductPlan& p) {
                return allFinite(p) && p.batches < kCountingLimit;
            });
+}
+
+// Whether every tonne of steam (or of cooling water) can be shown.
+bool tonnesShowable(const PlanResults& plan, bool steam) {
+    const auto utility = [steam](const ProductPlan& p) -> const std::optional<YearUtility>& {
+        return steam ? p.heating : p.cooling;
+    };
+    return showable(steam ? plan.utilities.steamTonnes : plan.utilities.waterTonnes) &&
+           std::all_of(plan.products.begin(), plan.products.end(), [&](const ProductPlan& p) {
+               return !utility(p) || showable(utility(p)->tonnesPerYear);
+           });
+}
+
+// The one input a plan beyond the range is refused for: the heat of steam
+// or the rise of the cooling water, when their tonnes alone leave it.
+std::optional<form::PlanField> fieldAtFault(const PlanResults& plan) {
+    const bool steam = !tonnesShowable(plan, true);
+    const bool water = !tonnesShowable(plan, false);
+    if (steam == water) {
+        return std::nullopt;
+    }
+    PlanResults rest = plan;
+    rest.utilities.steamTonnes = rest.utilities.waterTonnes = 0;
+    for (ProductPlan& p : rest.products) {
+        for (std::optional<YearUtility>* u : {&p.heating, &p.cooling}) {
+            if (*u) {
+                (*u)->tonnesPerYear = 0;
+            }
+        }
+    }
+    if (!computable(rest)) {
+        return std::nullopt;
+    }
+    return steam ? form::PlanField::SteamHeat : form::PlanField::WaterRise;
 }
 
 // One apparatus fits when the hours stay within the limit; else the fewest
@@ -120,7 +163,9 @@ std::optional<long double> parallelCount(const PlanResults& plan) {
 // "резерв 3620,5 ч/год", or "резерв до предела загрузки 90 %: 3620,5 ч/год"
 // with a limit; `unit` "ч/год" or "ч".
 std::string reserveText(const PlanResults& plan, const std::string& unit, char sep) {
-    const std::string hours = hoursText(std::fabs(plan.reserve), sep) + " " + unit;
+    const long double amount = std::fabs(plan.reserve);
+    const std::string hours =
+        (plan.fits ? hoursText(amount, sep) : shortfallText(amount, sep)) + " " + unit;
     if (!plan.hasLoadLimit()) {
         return (plan.fits ? "резерв " : "не хватает ") + hours;
     }
@@ -201,6 +246,23 @@ std::string oneDecimal(long double value, char sep) {
 
 std::string hoursText(long double hours, char sep) {
     return oneDecimal(hours, sep);
+}
+
+std::string shortfallText(long double hours, char sep) {
+    const std::string text = hoursText(hours, sep);
+    if (hours == 0 || !finite(hours) || text.find_first_of("123456789") != std::string::npos) {
+        return text;
+    }
+    // Below 0,05: as many decimals as reach the first digit that is not 0.
+    for (int decimals = 2; decimals <= kMostShortfallDecimals; ++decimals) {
+        const long double units = std::nearbyint(hours * std::pow(10.0L, decimals));
+        if (units != 0) {
+            std::string digits = std::to_string(static_cast<long long>(units));
+            digits.insert(0, static_cast<std::size_t>(decimals) - digits.size(), '0');
+            return std::string("0") + sep + digits;
+        }
+    }
+    return numberToText(hours, sep);
 }
 
 std::string percentText(long double fraction, char sep) {
@@ -289,7 +351,8 @@ PlanResults planResults(const form::PlanInputs& inputs, const CycleResults& resu
     const long double limit = plan.limitHours();
     plan.reserve = atFiveDecimals(plan.hours) == atFiveDecimals(limit) ? 0 : limit - plan.hours;
     if (!computable(plan)) {
-        throw PlanRefused(kPlanTooLarge);
+        const auto field = fieldAtFault(plan);
+        throw PlanRefused(field ? form::planFieldRangeMessage(*field, -1) : kPlanTooLarge, field);
     }
     return plan;
 }
@@ -358,6 +421,9 @@ PlanOutcome planOutcome(const std::optional<form::PlanInputs>& inputs,
     try {
         return planResults(*inputs, *results);
     } catch (const PlanRefused& refused) {
+        if (refused.field()) {
+            return PlanRefusal{refused.what(), PlanInput{-1, *refused.field()}};
+        }
         return PlanRefusal{refused.what(), std::nullopt};
     }
 }

@@ -92,9 +92,16 @@ struct PlanResults {
 
 // A plan whose numbers leave the range of the arithmetic (a fund or output
 // too large or too small to compute with): its text says so to the user.
+// When one input of the whole plan is the cause, it is named.
 class PlanRefused : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    explicit PlanRefused(const std::string& text,
+                         std::optional<form::PlanField> field = std::nullopt)
+        : std::runtime_error(text), field_(field) {}
+    const std::optional<form::PlanField>& field() const { return field_; }
+
+private:
+    std::optional<form::PlanField> field_;
 };
 
 inline constexpr char kPlanTooLarge[] =
@@ -153,6 +160,10 @@ long double wholeUnitsHolding(long double amount, long double unit, long double 
 // Hours to one decimal, "1493,9"; a percentage of a fraction to one
 // decimal, "26,1 %".
 std::string hoursText(long double hours, char decimalSeparator);
+// Hours missing from a plan: as hoursText, but a shortfall that would show
+// as 0,0 gets as many decimals as its first digit that is not 0 needs
+// ("0,04"), so that a plan that does not fit never reads as missing nothing.
+std::string shortfallText(long double hours, char decimalSeparator);
 std::string percentText(long double fraction, char decimalSeparator);
 // A number with one decimal, "12,0".
 std::string oneDecimal(long double value, char decimalSeparator);

@@ -21,6 +21,13 @@ constexpr double kLegendTop = kBarTop + kBarHeight + 50;
 constexpr double kLegendRowHeight = 22;
 constexpr const char* kOutline = "#303030";
 constexpr double kHatchStep = 7;
+// The widest a character of the 11 px sans-serif labels is drawn, and the
+// room kept between a label and the picture's edge.
+constexpr double kCharWidth = 7;
+constexpr double kLabelMargin = 4;
+// A changeover of a few hours is a fraction of a pixel at the year's scale;
+// it is drawn this wide at least, taken from its campaign's cycles.
+constexpr double kLeastChangeoverWidth = 4;
 // The longest span of hours the bar draws and the shortest: every
 // coordinate stays a finite number within them.
 constexpr long double kLongestBarHours = 1e300L;
@@ -31,6 +38,14 @@ constexpr std::array<const char*, 8> kCampaignFills = {"#a6d854", "#66c2a5", "#f
 
 std::string px(double value) {
     return svgCoordinate(value);
+}
+
+// Wide enough for `text` in any sans-serif face of the labels' size.
+double textWidth(const std::string& text) {
+    const auto characters = std::count_if(text.begin(), text.end(), [](char c) {
+        return (static_cast<unsigned char>(c) & 0xC0) != 0x80;  // UTF-8 lead bytes
+    });
+    return static_cast<double>(characters) * kCharWidth;
 }
 
 double heightOf(const PlanResults& plan) {
@@ -130,9 +145,14 @@ private:
         double x = kLeft;
         for (std::size_t i = 0; i < plan_.products.size(); ++i) {
             const ProductPlan& p = plan_.products[i];
-            const double change = static_cast<double>(p.changeoverYearHours()) * scale_;
+            const double exactChange = static_cast<double>(p.changeoverYearHours()) * scale_;
+            double cycles = static_cast<double>(p.cycleYearHours()) * scale_;
+            const double change =
+                exactChange > 0
+                    ? std::min(std::max(exactChange, kLeastChangeoverWidth), exactChange + cycles)
+                    : exactChange;
+            cycles -= change - exactChange;
             hatched("changeover", x, change, fillOf(i));
-            const double cycles = static_cast<double>(p.cycleYearHours()) * scale_;
             rect("campaign", x + change, kBarTop, cycles, kBarHeight, fillOf(i),
                  " stroke=\"" + std::string(kOutline) + "\"");
             const double aux = static_cast<double>(p.auxiliaryYearHours()) * scale_;
@@ -165,15 +185,24 @@ private:
              " fill-opacity=\"0.25\" stroke=\"" + colors_.alarm + "\" stroke-width=\"2\"");
         const std::string over = plan_.hasLoadLimit() ? "сверх предела загрузки " : "сверх фонда ";
         text(std::max(limitEnd, end_ - 260), kBarTop + kBarHeight + 24,
-             over + hours(-plan_.reserve) + " ч", "", colors_.alarm);
+             over + shortfallText(-plan_.reserve, sep_) + " ч", "", colors_.alarm);
     }
 
+    // The label ends at the mark of a fund the plan fits in, else stands
+    // centred over it, moved right as far as it takes to stay in the picture
+    // when the plan's hours far exceed the fund.
     void writeFundMark() {
         const double fundEnd = kLeft + static_cast<double>(plan_.fund) * scale_;
         line("fund", fundEnd, kBarTop - 12, fundEnd, kBarTop + kBarHeight + 12, colors_.text, "2");
         text(kLeft, kBarTop + kBarHeight + 24, "0 ч");
-        text(fundEnd, kBarTop - 16, "фонд " + hours(plan_.fund) + " ч",
-             " text-anchor=\"" + std::string(plan_.fits ? "end" : "middle") + "\"");
+        const std::string label = "фонд " + hours(plan_.fund) + " ч";
+        if (plan_.fits) {
+            text(fundEnd, kBarTop - 16, label, " text-anchor=\"end\"");
+            return;
+        }
+        const double halfWidth = textWidth(label) / 2;
+        text(std::max(fundEnd, kLabelMargin + halfWidth), kBarTop - 16, label,
+             " text-anchor=\"middle\"");
     }
 
     void writeLegend() {

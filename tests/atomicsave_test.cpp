@@ -1,6 +1,5 @@
 // Replacing a file atomically: the temporary file's name and mode, leftovers
 // of an interrupted save, links, and a failure at the last moment.
-#include <dlfcn.h>
 #include <fcntl.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -14,39 +13,15 @@
 #include <functional>
 #include <iterator>
 #include <latch>
+#include <optional>
+#include <ostream>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "project/atomicfile.h"
 #include "tests/projectfolder.h"
-
-namespace {
-
-// Hooks on the two calls of a save that tests watch or make fail; unset they
-// pass straight through.
-std::function<int(int)> onFsync;
-std::function<void(int)> onFchmod;
-
-template <typename Function>
-Function* next(const char* name) {
-    return reinterpret_cast<Function*>(::dlsym(RTLD_NEXT, name));
-}
-
-}  // namespace
-
-extern "C" int fsync(int fd) {
-    static auto* const real = next<int(int)>("fsync");
-    return onFsync ? onFsync(fd) : real(fd);
-}
-
-extern "C" int fchmod(int fd, mode_t mode) noexcept {
-    static auto* const real = next<int(int, mode_t)>("fchmod");
-    if (onFchmod) {
-        onFchmod(fd);
-    }
-    return real(fd, mode);
-}
+#include "tests/syscallhooks.h"
 
 namespace {
 
@@ -66,10 +41,7 @@ std::string pathOf(int fd) {
 class AtomicSave : public testing::Test {
 protected:
     void SetUp() override { writeBytes(plant, "old content\r\n"); }
-    void TearDown() override {
-        onFsync = nullptr;
-        onFchmod = nullptr;
-    }
+    void TearDown() override { hooks::unsetAll(); }
     std::vector<std::string> names() const { return temp.names(); }
 
     const TempFolder temp{"kalmeno-save"};
@@ -97,7 +69,7 @@ TEST_F(AtomicSave, TheTemporaryFileHasTheOldModeBeforeTheContentGoesIn) {
     mode_t modeWhileWritten = 0;
     off_t sizeWhileWritten = -1;
     std::string written;
-    onFchmod = [&](int fd) {
+    hooks::onFchmod = [&](int fd) {
         struct stat status {};
         ::fstat(fd, &status);
         modeWhileWritten = status.st_mode & 07777;
@@ -115,7 +87,7 @@ TEST_F(AtomicSave, TheTemporaryFileHasTheOldModeBeforeTheContentGoesIn) {
 }
 
 TEST_F(AtomicSave, AFailureAtTheLastMomentKeepsTheOldFileAndLeavesNothing) {
-    onFsync = [](int) {
+    hooks::onFsync = [](int) {
         errno = EIO;
         return -1;
     };
@@ -208,23 +180,192 @@ TEST_F(AtomicSave, BothNamesOfAHardLinkedFileGetTheNewContent) {
     EXPECT_THAT(names(), testing::UnorderedElementsAre("plant.ini", "twin.ini"));
 }
 
-// A write in place that fails after it began says so: the old content may be
-// gone.
-TEST_F(AtomicSave, AFailedWriteInPlaceSaysTheFileMayBeIncomplete) {
+// Whether `fd` is open on the file at `path`.
+bool isOpenOn(int fd, const std::string& path) {
+    struct stat opened {};
+    struct stat named {};
+    return ::fstat(fd, &opened) == 0 && ::stat(path.c_str(), &named) == 0 &&
+           opened.st_ino == named.st_ino && opened.st_dev == named.st_dev;
+}
+
+// A write in place that fails after it began says so, and names the copy of
+// the old content that it keeps beside the file; an open then finds it.
+TEST_F(AtomicSave, AFailedWriteInPlaceKeepsTheOldContentBesideTheFile) {
     fs::create_hard_link(plant, folder + "/twin.ini");
-    onFsync = [](int) {
-        errno = EIO;
-        return -1;
+    hooks::onFsync = [this](int fd) {
+        if (isOpenOn(fd, plant)) {
+            errno = EIO;
+            return -1;
+        }
+        return hooks::realFsync(fd);
     };
+    const std::string backup = folder + "/.plant.ini.kalmeno-backup";
     try {
         writeFileAtomically(plant, "new content");
         ADD_FAILURE() << "the save was not refused";
     } catch (const SaveError& error) {
         EXPECT_EQ(error.reason(),
                   "The file was being written in place, and the write failed, so it may be "
-                  "incomplete: Input/output error");
+                  "incomplete; its previous content is kept in \"" +
+                      backup + "\": Input/output error");
     }
+    EXPECT_EQ(readBytes(backup), "old content\r\n");
+    EXPECT_EQ(project::interruptedSaveOf(plant), backup);
+    EXPECT_EQ(project::interruptedSaveOf(folder + "/twin.ini"), std::nullopt)
+        << "the copy belongs to the name that was saved";
+    hooks::onFsync = nullptr;
+    writeFileAtomically(plant, "newer content");
+    EXPECT_EQ(project::interruptedSaveOf(plant), std::nullopt);
     EXPECT_THAT(names(), testing::UnorderedElementsAre("plant.ini", "twin.ini"));
+}
+
+TEST(BackupPath, IsTheFileNameHiddenBesideIt) {
+    EXPECT_EQ(project::backupPathFor("/home/a/plant.ini"), "/home/a/.plant.ini.kalmeno-backup");
+    EXPECT_EQ(project::backupPathFor("plant.ini"), "./.plant.ini.kalmeno-backup");
+    const std::string longest(NAME_MAX, 'p');
+    EXPECT_EQ(fs::path(project::backupPathFor("/x/" + longest)).filename().string().size(),
+              std::size_t{NAME_MAX});
+}
+
+// A save whose reservation of space or whose attribute list fails changes
+// nothing and leaves nothing behind.
+struct RefusalCase {
+    const char* name;
+    std::function<void()> inject;
+    const char* reason;
+    bool inPlace;  // the file has a second name
+};
+
+void PrintTo(const RefusalCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class RefusedSave : public AtomicSave, public testing::WithParamInterface<RefusalCase> {};
+
+TEST_P(RefusedSave, LeavesTheOldFileWholeAndNothingBeside) {
+    const RefusalCase& c = GetParam();
+    if (c.inPlace) {
+        fs::create_hard_link(plant, folder + "/twin.ini");
+    }
+    c.inject();
+    try {
+        writeFileAtomically(plant, std::string(10000, 'n'));
+        ADD_FAILURE() << "the save was not refused";
+    } catch (const SaveError& error) {
+        EXPECT_EQ(error.reason(), c.reason);
+    }
+    hooks::unsetAll();
+    EXPECT_EQ(readBytes(plant), "old content\r\n");
+    EXPECT_EQ(fs::file_size(plant), 13u);
+    if (c.inPlace) {
+        EXPECT_THAT(names(), testing::UnorderedElementsAre("plant.ini", "twin.ini"));
+    } else {
+        EXPECT_THAT(names(), testing::ElementsAre("plant.ini"));
+    }
+}
+
+void failListingAttributes() {
+    hooks::onFlistxattr = [](int, char*, size_t) -> ssize_t {
+        errno = EIO;
+        return -1;
+    };
+}
+
+void failReservingWith(int error) {
+    hooks::onFallocate = [error](int, int, off_t, off_t) {
+        errno = error;
+        return -1;
+    };
+}
+
+// Without fallocate the room is written; a disk that has none then fails.
+void failWritingTheRoom() {
+    failReservingWith(EOPNOTSUPP);
+    hooks::onPwrite = [](int fd, const void* bytes, size_t count, off_t offset) -> ssize_t {
+        if (offset > 0) {
+            errno = ENOSPC;
+            return -1;
+        }
+        return hooks::realPwrite(fd, bytes, count, offset);
+    };
+}
+
+// clang-format off
+const RefusalCase kRefusals[] = {
+    {"AttributeListFails",        failListingAttributes,             "Cannot list the attributes of the file: Input/output error", false},
+    {"NoSpaceToReserve",          [] { failReservingWith(ENOSPC); }, "No space left on device",                                    true},
+    {"NoFallocateAndNoSpace",     failWritingTheRoom,                "No space left on device",                                    true},
+};
+// clang-format on
+
+INSTANTIATE_TEST_SUITE_P(Cases, RefusedSave, testing::ValuesIn(kRefusals),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Where fallocate is not supported the room is written first, and the file
+// then holds the new content alone, longer or shorter than the old.
+TEST_F(AtomicSave, WithoutFallocateTheFileWrittenInPlaceHoldsTheNewContentAlone) {
+    fs::create_hard_link(plant, folder + "/twin.ini");
+    failReservingWith(EOPNOTSUPP);
+    writeFileAtomically(plant, std::string(5000, 'l'));
+    EXPECT_EQ(readBytes(folder + "/twin.ini"), std::string(5000, 'l'));
+    writeFileAtomically(plant, "short");
+    EXPECT_EQ(readBytes(folder + "/twin.ini"), "short");
+    EXPECT_THAT(names(), testing::UnorderedElementsAre("plant.ini", "twin.ini"));
+}
+
+// A folder sync that fails after the rename is said: the file may not
+// survive a crash.
+TEST_F(AtomicSave, AFailedFolderSyncIsReported) {
+    hooks::onFsync = [](int fd) {
+        struct stat status {};
+        if (::fstat(fd, &status) == 0 && S_ISDIR(status.st_mode)) {
+            errno = EIO;
+            return -1;
+        }
+        return hooks::realFsync(fd);
+    };
+    try {
+        writeFileAtomically(plant, "new content");
+        ADD_FAILURE() << "the failed sync was not reported";
+    } catch (const SaveError& error) {
+        EXPECT_EQ(error.reason(),
+                  "The file was written, but its folder could not be synced, so the change may "
+                  "not survive a crash: Input/output error");
+    }
+    EXPECT_EQ(readBytes(plant), "new content");
+}
+
+// A refused save through a dangling link leaves no file where it points.
+TEST_F(AtomicSave, ARefusedSaveThroughADanglingLinkLeavesNoFile) {
+    fs::create_directory(folder + "/projects");
+    const std::string link = folder + "/link.ini";
+    fs::create_symlink("projects/new.ini", link);
+    hooks::onFsync = [](int) {
+        errno = EIO;
+        return -1;
+    };
+    EXPECT_THROW(writeFileAtomically(link, "new content"), SaveError);
+    EXPECT_FALSE(fs::exists(folder + "/projects/new.ini"));
+    EXPECT_TRUE(fs::is_empty(folder + "/projects"));
+    EXPECT_TRUE(fs::is_symlink(link));
+}
+
+// The merge reads the file it then writes, under the save's lock: a file
+// that this user may write but not read is not merged into.
+TEST_F(AtomicSave, TheMergeReadsTheOldContentOfTheFileItWrites) {
+    std::optional<std::string> seen;
+    project::mergeIntoFile(plant, [&](const std::optional<std::string>& old) {
+        seen = old;
+        return old.value_or("") + "more\r\n";
+    });
+    EXPECT_EQ(seen, "old content\r\n");
+    EXPECT_EQ(readBytes(plant), "old content\r\nmore\r\n");
+    project::mergeIntoFile(folder + "/new.ini", [&](const std::optional<std::string>& old) {
+        seen = old;
+        return std::string("first");
+    });
+    EXPECT_EQ(seen, std::nullopt);
+    EXPECT_EQ(readBytes(folder + "/new.ini"), "first");
 }
 
 // Saves in place of one file at the same time never mix their contents.

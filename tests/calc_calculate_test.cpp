@@ -7,7 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include "calc/durations.h"
 #include "calc/formulas.h"
 #include "calc_testform.h"
 #include "form/messages.h"
@@ -59,10 +58,6 @@ std::vector<Line> linesFrom(const std::vector<Line>& lines, const std::string& f
 
 bool contains(const std::vector<Line>& lines, const std::string& text) {
     return std::any_of(lines.begin(), lines.end(), [&](const Line& l) { return l.text == text; });
-}
-
-std::string num(long double value) {
-    return numbers::numberToText(value, ',');
 }
 
 // One product, every fill factor within its limits from the start.
@@ -227,35 +222,21 @@ TEST(Calculate, HeatingAndCoolingTakeTheMassOfTheCommonApparatus) {
     ASSERT_EQ(outcome.error, "");
     ASSERT_EQ(state.products[1].pMachine.m, 600);
     ASSERT_EQ(state.mainEqipment.pMachine.m, 500);
-    const double surface = static_cast<double>(state.SurfaceTrans);
-    const double heatDifference = calc::GetMotPowHeat(20, 80, 120);
-    const double coolDifference = calc::GetMotPowCool(80, 30, 10);
-    const calc::HeatBalance heatingBalance{.BatchSize = 1280,
-                                           .HeatCapacityRm = 4190,
-                                           .HeatCapacityMach = 500,
-                                           .MassMach = 500,
-                                           .TempHeatEnd = 80,
-                                           .TempHeatBeg = 20,
-                                           .SurfaceTrans = surface,
-                                           .MPHeat = heatDifference,
-                                           .K = 300};
-    calc::HeatBalance coolingBalance = heatingBalance;
-    coolingBalance.TempHeatBeg = 30;
-    coolingBalance.MPHeat = coolDifference;
-    calc::HeatBalance coolingInOwnBalance = coolingBalance;
-    coolingInOwnBalance.MassMach = 600;  // the product's own apparatus
-    const auto heating = calc::getDurationHeat(heatingBalance);
-    const auto cooling = calc::getDurationHeat(coolingBalance);
-    const auto coolingInOwn = calc::getDurationHeat(coolingInOwnBalance);
-    ASSERT_NE(cooling, coolingInOwn);
+    // Worked by hand: D = (1,6 * 2 / 3,14)^(1/3) = 1,00633 m, the batch 0,8 of
+    // the height 2 D, so S = 3,14 D 1,6 D + 3,14 D^2 / 4 = 5,88277 m^2. The
+    // mean differences are 60 / ln(100 / 40) = 65,4814 K and 50 / ln(70 / 20)
+    // = 39,91178 K; heating takes (1280 * 4190 + 500 * 500) 60 / (S 65,4814 *
+    // 300) = 2914,3 s and cooling the same over 50 K at 39,91178 K 3984,5 s
+    // (4020,0 s with the 600 kg of the product's own apparatus).
     const auto lines = calculationLines(outcome.entries);
+    EXPECT_TRUE(contains(lines, "Площадь требуемой поверхности теплопередачи: 5,88277 м^2"));
     const std::vector<Line> tail{
-        {"Длительность нагревания = " + num(heating) + " с"},
-        {"Длительность охлаждения = " + num(cooling) + " с"},
+        {"Длительность нагревания = 2914 с"},
+        {"Длительность охлаждения = 3985 с"},
     };
     EXPECT_EQ(linesFrom(lines, tail[0].text, 2), tail);
-    EXPECT_EQ(state.products[1].durationCool, cooling);
-    EXPECT_EQ(state.MPHeat, static_cast<long double>(coolDifference));
+    EXPECT_EQ(state.products[1].durationCool, 3985);
+    EXPECT_NEAR(static_cast<double>(state.MPHeat), 39.9117800073964, 1e-9);
 }
 
 TEST(Calculate, NoFittingApparatusForTheFirstProductEndsAfterTwoRedLines) {
@@ -411,6 +392,7 @@ TEST(Calculate, NineIterationsWithoutSolutionEndWithFinalBatchSizes) {
 struct RatioCase {
     const char* ratio;
     long double diameter;
+    int unloadingSeconds;  // worked by hand from the diameter
 };
 
 void PrintTo(const RatioCase& c, std::ostream* os) {
@@ -426,20 +408,19 @@ TEST_P(RatioTest, ApparatusDiameterAndUnloadingFollowTheRatio) {
     const auto outcome = runCalculate(f, state);
     ASSERT_EQ(outcome.error, "");
     EXPECT_EQ(state.DMachine, GetParam().diameter);
-    const long double ratio = numbers::textToNumber(GetParam().ratio, ',');
-    const double height = static_cast<double>(0.625L * GetParam().diameter / ratio);
-    const auto unloading =
-        calc::GetDuration(static_cast<double>(GetParam().diameter), height, 0.05, 0.62);
+    // The batch fills 0,625 of the apparatus, H = 0,625 D / ratio high; it
+    // flows out in 3,14 D^2 / 4 * 2 sqrt(H) / (3,14 0,05^2 / 4 * 0,62 sqrt(19,6)).
+    const int unloading = GetParam().unloadingSeconds;
     EXPECT_TRUE(contains(calculationLines(outcome.entries),
-                         "Длительность выгрузки = " + num(unloading) + " с"));
+                         "Длительность выгрузки = " + std::to_string(unloading) + " с"));
     EXPECT_EQ(state.products[0].durationUploadOutStr, unloading);
 }
 
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(Calculate, RatioTest, ::testing::Values(
-    RatioCase{"0,5",  std::pow(1.6L * 2 / 3.14L, 1.0L / 3.0L)},
-    RatioCase{"1",    std::pow(1.6L * 4 / 3.14L, 1.0L / 3.0L)},
-    RatioCase{"0,25", std::pow(1.6L / 3.14L, 1.0L / 3.0L)}),
+    RatioCase{"0,5",  std::pow(1.6L * 2 / 3.14L, 1.0L / 3.0L), 331},  // 331,04 s
+    RatioCase{"1",    std::pow(1.6L * 4 / 3.14L, 1.0L / 3.0L), 417},  // 417,08 s
+    RatioCase{"0,25", std::pow(1.6L / 3.14L, 1.0L / 3.0L),     263}), // 262,74 s
     [](const auto& info) { return "Ratio" + rowprint::testName(info.param.ratio); });
 // clang-format on
 

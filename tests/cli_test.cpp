@@ -258,6 +258,141 @@ TEST(CliEnding, TextFormatEndsWithAPlainMessageLineAndNoColourCodesInAPipe) {
 
 // ---- command line ----
 
+namespace {
+
+// A [Study] value of the file that does not read stops the study as the
+// same text given on the command line does, naming the key and the text.
+struct StudyFileCase {
+    const char* key;
+    const char* value;
+    const char* needs;
+};
+
+void PrintTo(const StudyFileCase& c, std::ostream* os) {
+    *os << c.key << "=" << rowprint::quoted(c.value);
+}
+
+class CliStudyFileValue : public ::testing::TestWithParam<StudyFileCase> {};
+
+TEST_P(CliStudyFileValue, IsRefusedWithStatusTwoNamingTheKeyAndTheText) {
+    const StudyFileCase& c = GetParam();
+    const std::string line = std::string(c.key) + "=";
+    const std::string own = "[Study]\r\nRule=largest\r\nCostA=1\r\nCostB=0,6\r\nMaxParallel=4";
+    std::string study = own;
+    const std::size_t at = study.find(line);
+    study.replace(at, study.find('\r', at) - at, line + c.value);
+    const std::string path = editedExample("plan-overloaded.ini", own, study);
+    const CalcRun run = runCalc({path, "--decimal-separator", ",", "--design-study"});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_THAT(run.out, IsEmpty());
+    EXPECT_THAT(run.err,
+                HasSubstr("(" + line + "\"" + c.value + "\") заполнено неверно: " + c.needs));
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Cli, CliStudyFileValue, ::testing::Values(
+    StudyFileCase{"CostA",       "1.5",     "нужно конечное число больше нуля"},
+    StudyFileCase{"CostA",       "NaN",     "нужно конечное число больше нуля"},
+    StudyFileCase{"CostA",       "-1",      "нужно конечное число больше нуля"},
+    StudyFileCase{"CostA",       "0",       "нужно конечное число больше нуля"},
+    StudyFileCase{"CostA",       "1e4932",  "нужно конечное число больше нуля"},
+    StudyFileCase{"CostB",       "-0,5",    "нужно конечное число не меньше нуля"},
+    StudyFileCase{"MaxParallel", "0",       "нужно целое число от 1 до 1000"},
+    StudyFileCase{"MaxParallel", "1000000", "нужно целое число от 1 до 1000"},
+    StudyFileCase{"MaxParallel", "2,5",     "нужно целое число от 1 до 1000"},
+    StudyFileCase{"Rule",        "bogus",   "нужно largest или entered"}),
+    [](const auto& info) {
+        return rowprint::testName(std::string(info.param.key) + " " + info.param.value);
+    });
+// clang-format on
+
+// One limit and one reading for the file and the command line: blanks
+// around a value are no fault in either, the upper limit is allowed.
+TEST(CliStudySettings, BlanksAndTheLimitsAreTakenAlikeFromTheFileAndTheCommandLine) {
+    const std::string path =
+        editedExample("plan-overloaded.ini", "CostA=1\r\nCostB=0,6\r\nMaxParallel=4",
+                      "CostA=1\r\nCostB=0,6\r\nMaxParallel=1000");
+    const CalcRun file =
+        runCalc({path, "--decimal-separator", ",", "--design-study", "--format", "study-json"});
+    EXPECT_EQ(file.status, 0) << file.err;
+    EXPECT_THAT(file.out, HasSubstr("\"maxParallel\": 1000"));
+    const CalcRun options =
+        runCalc({example("plan.ini"), "--decimal-separator", ",", "--design-study", "--cost-a",
+                 " 1 ", "--max-parallel", " 4", "--format", "study-json"});
+    EXPECT_EQ(options.status, 0) << options.err;
+    EXPECT_THAT(options.out, HasSubstr("\"cost\": {\"a\": 1, \"b\": 0.6}, \"maxParallel\": 4"));
+}
+
+// A cost past the range results-json and the chart show is refused with the
+// message of the setting it comes from, as an unreadable one is.
+TEST(CliStudySettings, ACostBeyondTheRangeIsRefusedAsItsSetting) {
+    const std::string own = "CostA=1\r\nCostB=0,6";
+    const CalcRun a =
+        runCalc({editedExample("plan-overloaded.ini", own, "CostA=1E308\r\nCostB=0,6"),
+                 "--decimal-separator", ",", "--design-study"});
+    EXPECT_EQ(a.status, 2);
+    EXPECT_THAT(a.out, IsEmpty());
+    EXPECT_THAT(a.err, HasSubstr("(CostA=\"1E308\") заполнено неверно: с этим значением "
+                                 "стоимость выходит за пределы"));
+    const CalcRun b = runCalc({example("plan-overloaded.ini"), "--decimal-separator", ",",
+                               "--design-study", "--cost-b", "1000"});
+    EXPECT_EQ(b.status, 2);
+    EXPECT_THAT(b.err, HasSubstr("(CostB=\"1000\") заполнено неверно"));
+}
+
+// The audit's water rise of 0,(4 900 zeros)1 K: the tonnes of water exceed
+// a double, so the text would print them while results-json had null; the
+// plan is refused as that input instead, in both.
+TEST(CliPlanRange, WaterTonnesBeyondTheRangeRefuseThePlanAsTheWaterRise) {
+    const std::string rise = "WaterRise=0," + std::string(4900, '0') + "1\r\n";
+    const std::string path =
+        editedExample("plan.ini", "Fund=7920\r\n", "Fund=7920\r\n" + rise);
+    const std::string message =
+        "План производства: поле \"Нагрев охлаждающей воды, K\" заполнено неверно: с этим "
+        "значением числа плана выходят за пределы, доступные расчету";
+    const CalcRun text = runCalc({path, "--decimal-separator", ","});
+    EXPECT_THAT(text.out, HasSubstr(message));
+    EXPECT_THAT(text.out, Not(HasSubstr("E4905")));
+    const CalcRun json =
+        runCalc({path, "--decimal-separator", ",", "--format", "results-json"});
+    EXPECT_THAT(json.out, HasSubstr("\"waterRise\""));
+    EXPECT_THAT(json.out, Not(HasSubstr("E4905")));
+}
+
+// A file cut short is said to be on standard error; a run that would read
+// what it lacks does not run.
+TEST(CliCutFile, ACutPlanEndsWithStatusOneAndNoReport) {
+    std::string bytes = readFile(example("plan.ini"));
+    bytes.resize(bytes.find("1_2=540\r\n") + 9);
+    const std::string path = uniqueTempPath("kalmeno_cut_plan.ini");
+    std::ofstream(path, std::ios::binary) << bytes;
+    for (const char* format : {"text", "results-json"}) {
+        const CalcRun run = runCalc({path, "--decimal-separator", ",", "--format", format});
+        EXPECT_EQ(run.status, 1) << format;
+        EXPECT_THAT(run.out, IsEmpty()) << format;
+        EXPECT_THAT(run.err, HasSubstr("неполон (возможно, обрезан): в нем нет 1 ячейки таблицы "
+                                       "[Plan]"))
+            << format;
+    }
+}
+
+TEST(CliCutFile, ACutStudyLeavesTheCalculationButStopsTheStudy) {
+    std::string bytes = readFile(example("plan-overloaded.ini"));
+    bytes.resize(bytes.find("CostA=1\r\n") + 9);
+    const std::string path = uniqueTempPath("kalmeno_cut_study.ini");
+    std::ofstream(path, std::ios::binary) << bytes;
+    const CalcRun calculation = runCalc({path, "--decimal-separator", ","});
+    EXPECT_EQ(calculation.status, 0);
+    EXPECT_THAT(calculation.out, Not(IsEmpty()));
+    EXPECT_THAT(calculation.err, HasSubstr("нет 2 ячеек таблицы [Study]"));
+    const CalcRun study = runCalc({path, "--decimal-separator", ",", "--design-study"});
+    EXPECT_EQ(study.status, 1);
+    EXPECT_THAT(study.out, IsEmpty());
+    EXPECT_THAT(study.err, HasSubstr("нет 2 ячеек таблицы [Study]"));
+}
+
+}  // namespace
+
 struct BadCommandLine {
     const char* name;
     std::vector<std::string> args;
@@ -1042,8 +1177,16 @@ INSTANTIATE_TEST_SUITE_P(Cli, CliDesignStudyUsage, ::testing::Values(
     StudyUsageCase{{"--batches", "largest"},                          "go with --design-study only"},
     StudyUsageCase{{"--format", "study-json"},                        "go with --design-study only"},
     StudyUsageCase{{"--design-study", "--batches", "biggest"},        "--batches must be entered or largest"},
-    StudyUsageCase{{"--design-study", "--max-parallel", "0"},         "--max-parallel must be a whole number from 1"},
-    StudyUsageCase{{"--design-study", "--cost-a", "1.5"},             "--cost-a: '1.5' is not a valid floating point value"},
+    StudyUsageCase{{"--design-study", "--max-parallel", "0"},         "--max-parallel must be a whole number from 1 to 1000, not '0'"},
+    StudyUsageCase{{"--design-study", "--max-parallel", "1001"},      "--max-parallel must be a whole number from 1 to 1000, not '1001'"},
+    StudyUsageCase{{"--design-study", "--max-parallel", "2147483647"}, "--max-parallel must be a whole number from 1 to 1000, not '2147483647'"},
+    StudyUsageCase{{"--design-study", "--max-parallel", "2,5"},       "--max-parallel must be a whole number from 1 to 1000, not '2,5'"},
+    StudyUsageCase{{"--design-study", "--cost-a", "1.5"},             "--cost-a must be a finite number above zero, not '1.5'"},
+    StudyUsageCase{{"--design-study", "--cost-a", "-1"},              "--cost-a must be a finite number above zero, not '-1'"},
+    StudyUsageCase{{"--design-study", "--cost-a", "0"},               "--cost-a must be a finite number above zero, not '0'"},
+    StudyUsageCase{{"--design-study", "--cost-a", "1e4932"},          "--cost-a must be a finite number above zero, not '1e4932'"},
+    StudyUsageCase{{"--design-study", "--cost-a", "NaN"},             "--cost-a must be a finite number above zero, not 'NaN'"},
+    StudyUsageCase{{"--design-study", "--cost-a", "1", "--cost-b", "-1"}, "--cost-b must be a finite number not below zero, not '-1'"},
     StudyUsageCase{{"--design-study", "--cost-b", "0,6"},             "--cost-b needs a cost law"},
     StudyUsageCase{{"--design-study", "--format", "summary"},         "--design-study goes with --format text or study-json only"},
     StudyUsageCase{{"--design-study", "--write-candidates", ""},      "--write-candidates needs a folder"}),
@@ -1055,8 +1198,9 @@ INSTANTIATE_TEST_SUITE_P(Cli, CliDesignStudyUsage, ::testing::Values(
 namespace {
 
 TEST(CliDesignStudy, TheCommandLineOverridesTheProjectsOwnSettings) {
-    const std::string path = editedExample("plan-overloaded.ini", "[Step1]",
-                                           "[Study]\r\nCostA=2\r\nMaxParallel=1\r\n[Step1]");
+    const std::string path = editedExample(
+        "plan-overloaded.ini", "[Study]\r\nRule=largest\r\nCostA=1\r\nCostB=0,6\r\nMaxParallel=4",
+        "[Study]\r\nRule=largest\r\nCostA=2\r\nCostB=0,6\r\nMaxParallel=1");
     const CalcRun own =
         runCalc({path, "--decimal-separator", ",", "--design-study", "--format", "study-json"});
     EXPECT_THAT(own.out, HasSubstr("\"cost\": {\"a\": 2, \"b\": 0.6}, \"maxParallel\": 1"));

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "form/blockedit.h"
@@ -314,6 +315,80 @@ TEST(EditHistoryTest, AStepOnTheLargestProjectHoldsOnlyWhatChanged) {
     history.record("campaigns");
     EXPECT_EQ(history.step(3).delta.changeCount(), 1u);
     EXPECT_LT(history.stepBytes(), 4096u);
+}
+
+// ---------------------------------------------------------------- the limit
+
+// A cell text of `size` bytes marked by `n`.
+std::string bigText(int n, std::size_t size) {
+    std::string text = std::to_string(n) + ":";
+    text.resize(size, 'x');
+    return text;
+}
+
+// Steps of 1 MiB texts: each holds the text before and after, 2 MiB, so 64
+// MiB keep at most 32 of the 40; undo stops at the oldest kept one.
+TEST(EditHistoryLimit, KeepsAtMost64MiBDroppingTheOldestSteps) {
+    constexpr std::size_t kMiB = std::size_t{1024} * 1024;
+    Form model;
+    EditHistory history(model);
+    for (int n = 0; n < 40; ++n) {
+        model.StringGrid1.setCell(1, 1, bigText(n, kMiB));
+        history.record("cell");
+    }
+    EXPECT_LE(history.stepBytes(), EditHistory::kStepLimit);
+    EXPECT_GE(history.count(), 30U);
+    EXPECT_LE(history.count(), 32U);
+    EXPECT_EQ(history.count() + history.droppedSteps(), 40U);
+    const auto oldestKept = static_cast<int>(history.droppedSteps());
+    while (history.canUndo()) {
+        history.undo();
+    }
+    EXPECT_EQ(model.StringGrid1.Cells(1, 1), bigText(oldestKept - 1, kMiB));
+    EXPECT_TRUE(history.hasUnsavedChanges()) << "the saved state was dropped";
+    while (history.canRedo()) {
+        history.redo();
+    }
+    EXPECT_EQ(model.StringGrid1.Cells(1, 1), bigText(39, kMiB));
+}
+
+// One step larger than the limit is kept: the last edit can always be undone.
+TEST(EditHistoryLimit, TheNewestStepStaysHoweverLarge) {
+    Form model;
+    EditHistory history(model, 1000);
+    model.StringGrid1.setCell(1, 1, "a");
+    history.record("small");
+    model.StringGrid1.setCell(1, 1, std::string(5000, 'b'));
+    history.record("large");
+    EXPECT_EQ(history.count(), 1U);
+    EXPECT_EQ(history.step(0).text, "large");
+    history.undo();
+    EXPECT_EQ(model.StringGrid1.Cells(1, 1), "a");
+    EXPECT_FALSE(history.canUndo());
+}
+
+// The saved state counts from the oldest kept step: it is found again by
+// undo while it is kept. Steps of two 4000-byte texts: 28000 bytes hold 3.
+TEST(EditHistoryLimit, TheSavedStateMovesWithTheDroppedSteps) {
+    Form model;
+    EditHistory history(model, 28000);
+    for (int n = 0; n < 3; ++n) {
+        model.StringGrid1.setCell(1, 1, std::string(4000, static_cast<char>('a' + n)));
+        history.record("cell");
+    }
+    history.markSaved();
+    for (int n = 3; n < 6; ++n) {
+        model.StringGrid1.setCell(1, 1, std::string(4000, static_cast<char>('a' + n)));
+        history.record("cell");
+    }
+    ASSERT_EQ(history.droppedSteps(), 3U);
+    EXPECT_EQ(history.savedIndex(), std::optional<std::size_t>(0));
+    for (int n = 0; n < 3; ++n) {
+        history.undo();
+    }
+    EXPECT_FALSE(history.hasUnsavedChanges());
+    EXPECT_EQ(model.StringGrid1.Cells(1, 1), std::string(4000, 'c'));
+    EXPECT_FALSE(history.canUndo());
 }
 
 }  // namespace

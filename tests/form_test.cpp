@@ -121,6 +121,75 @@ TEST(GridMoveRowTest, MovesOntoARowNeverWritten) {
     EXPECT_EQ(grid.Cells(1, 3), "D1");
 }
 
+// Clearing from a row empties that row and every one below it, hidden ones
+// too; the rows above keep their texts. From row 0 nothing is left.
+TEST(GridClearTest, ClearsFromTheRowAskedAndKeepsTheRowsAbove) {
+    for (const int from : {0, 2}) {
+        Grid grid(2, 3, 1, 1);
+        for (int r = 0; r < 5; ++r) {
+            grid.setCell(1, r, "D" + std::to_string(r));
+        }
+        grid.clearRowsFrom(from);
+        grid.setRowCount(5);
+        for (int r = 0; r < 5; ++r) {
+            EXPECT_EQ(grid.Cells(1, r), r < from ? "D" + std::to_string(r) : "")
+                << "row " << r << " cleared from " << from;
+        }
+    }
+}
+
+TEST(GridClearTest, ClearsFromTheColumnAskedInEveryRow) {
+    Grid grid(4, 2, 1, 1);
+    for (int c = 0; c < 4; ++c) {
+        grid.setCell(c, 0, "A" + std::to_string(c));
+        grid.setCell(c, 1, "B" + std::to_string(c));
+    }
+    grid.clearColumnsFrom(2);
+    EXPECT_EQ(grid.Cells(1, 0), "A1");
+    EXPECT_EQ(grid.Cells(1, 1), "B1");
+    EXPECT_EQ(grid.Cells(2, 0), "");
+    EXPECT_EQ(grid.Cells(3, 1), "");
+}
+
+struct SameCellsCase {
+    const char* name;
+    int otherCols;
+    int otherRows;
+    std::vector<std::pair<int, int>> otherCells;  // written "x" at (column, row)
+    bool same;
+};
+
+void PrintTo(const SameCellsCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class GridSameCellsTest : public testing::TestWithParam<SameCellsCase> {};
+
+// Against a 3 x 3 grid with "x" at (1, 1) and an empty text written at (2, 2).
+TEST_P(GridSameCellsTest, ComparesCountsAndEveryText) {
+    Grid grid(3, 3, 1, 1);
+    grid.setCell(1, 1, "x");
+    grid.setCell(2, 2, "");
+    Grid other(GetParam().otherCols, GetParam().otherRows, 1, 1);
+    for (const auto& [col, row] : GetParam().otherCells) {
+        other.setCell(col, row, "x");
+    }
+    EXPECT_EQ(grid.sameCells(other), GetParam().same);
+    EXPECT_EQ(other.sameCells(grid), GetParam().same);
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Grids, GridSameCellsTest, testing::Values(
+    SameCellsCase{"SameTexts",            3, 3, {{1, 1}},         true},
+    SameCellsCase{"MoreRows",             3, 4, {{1, 1}},         false},
+    SameCellsCase{"FewerColumns",         2, 3, {{1, 1}},         false},
+    SameCellsCase{"OtherCell",            3, 3, {{1, 2}},         false},
+    SameCellsCase{"ExtraTextInTheCorner", 3, 3, {{1, 1}, {0, 0}}, false},
+    SameCellsCase{"ExtraTextHidden",      3, 3, {{1, 1}, {5, 7}}, false},
+    SameCellsCase{"NoText",               3, 3, {},               false}),
+    rowprint::byName);
+// clang-format on
+
 // ---------------------------------------------------------------- FormCreate
 
 TEST(FormCreateTest, StartsWithOneProductTwoApparatusAndTwoTanks) {

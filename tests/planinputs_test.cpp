@@ -346,14 +346,14 @@ struct MostCase {
 
 class StudyMostParallelTest : public ::testing::TestWithParam<MostCase> {};
 
-TEST_P(StudyMostParallelTest, IsAWholeNumberFromOneToAMillion) {
+TEST_P(StudyMostParallelTest, IsAWholeNumberFromOneToAThousand) {
     const form::StudySettings read = form::studySettingsOf({"", "", "", GetParam().text}, ',');
     EXPECT_EQ(read.maxParallel, GetParam().read);
 }
 
 INSTANTIATE_TEST_SUITE_P(Limits, StudyMostParallelTest,
-                         ::testing::Values(MostCase{"1", 1}, MostCase{"1000000", 1000000},
-                                           MostCase{"1000001", form::kDefaultMaxParallel},
+                         ::testing::Values(MostCase{"1", 1}, MostCase{"1000", 1000},
+                                           MostCase{"1001", form::kDefaultMaxParallel},
                                            MostCase{"0", form::kDefaultMaxParallel},
                                            MostCase{"2,5", form::kDefaultMaxParallel},
                                            MostCase{"7,0", 7}, MostCase{" 9 ", 9},

@@ -383,30 +383,41 @@ TEST_F(ProjectFile, DemoOpenedAndSavedGivesDemosFile) {
     EXPECT_EQ(readBytes(plant), readBytes(demo));
 }
 
-// Only what lies beyond the stated counts is emptied: cells within them
-// that the file leaves out keep the window's values, as every missing key.
-TEST_F(ProjectFile, StatedCountsEmptyNothingWithinThem) {
+// Cells within the stated counts that the file leaves out open empty: the
+// window's values belong to the project open before.
+TEST_F(ProjectFile, CellsWithinStatedCountsThatTheFileLacksOpenEmpty) {
     writeBytes(plant, "[Step1]\nNumbOfProd=2\n[Step3]\nNumbOfApp=3\nNumbOfcapacity=3\n");
     Form opened = filledForm(4, 6, 5, "b");
-    project::loadProject(opened, plant);
-    EXPECT_EQ(opened.StringGrid1.Cells(1, 2), oddText("bStringGrid1", 1, 2));
-    EXPECT_EQ(opened.StringGrid1.Cells(1, 3), "");
-    EXPECT_EQ(opened.Apparatus.Cells(3, 1), oddText("bApparatus", 3, 1));
-    EXPECT_EQ(opened.Apparatus.Cells(4, 1), "");
-    EXPECT_EQ(opened.Capacity.Cells(3, 2), oddText("bCapacity", 3, 2));
-    EXPECT_EQ(opened.Capacity.Cells(4, 2), "");
-    EXPECT_EQ(opened.rowListHeat[1].startTemp, "20,b1");
+    const project::MissingKeys missing = project::loadProject(opened, plant);
+    Form expected;
+    expected.setSpinEdit3(2);
+    expected.setSpinEdit1(3);
+    expected.setSpinEdit2(3);
+    EXPECT_EQ(describe(opened), describe(expected));
+    // Per product 15 cells of nine grids, 3 nozzle diameters, 3 x 3 tank and
+    // 3 x 2 apparatus cells, 5 keys per heating and per cooling row.
+    EXPECT_EQ(missing.count(), 2 * 15 + 3 + 9 + 6 + 2 * 5 + 2 * 5);
+    EXPECT_THAT(
+        missing.sections(),
+        testing::ElementsAre("BatchSize", "DenInputStr", "DenAddStr", "CoefRash", "RashCoef",
+                             "ShtDiam", "CoefTeplPer", "ChemDur", "heatCapacity", "FillFactor",
+                             "Capacity", "App", "Heat", "Cool"));
 }
 
-TEST_F(ProjectFile, AFileWithoutCountsKeepsTheHiddenCells) {
+TEST_F(ProjectFile, AFileWithoutCountsTakesANewProjectsCounts) {
     writeBytes(plant, "[BatchSize]\n1_1=42\n");
     Form opened = filledForm(4, 6, 5, "b");
     opened.setSpinEdit3(1);
-    project::loadProject(opened, plant);
+    const project::MissingKeys missing = project::loadProject(opened, plant);
+    EXPECT_EQ(opened.SpinEdit3(), 1);
+    EXPECT_EQ(opened.SpinEdit1(), 2);
+    EXPECT_EQ(opened.SpinEdit2(), 2);
     opened.setSpinEdit3(4);
     EXPECT_EQ(opened.StringGrid1.Cells(1, 1), "42");
-    EXPECT_EQ(opened.StringGrid1.Cells(1, 3), oddText("bStringGrid1", 1, 3));
-    EXPECT_FALSE(opened.rowListHeat[2] == HeatRow{});
+    EXPECT_EQ(opened.StringGrid1.Cells(1, 3), "") << "no hidden cell of the project before";
+    EXPECT_EQ(opened.rowListHeat[2], HeatRow{});
+    EXPECT_THAT(missing.sections(), testing::Contains("Step1"));
+    EXPECT_THAT(missing.sections(), testing::Contains("Step3"));
 }
 
 TEST_F(ProjectFile, KeysBeyondTheLoadedCountsAreIgnored) {
@@ -419,15 +430,130 @@ TEST_F(ProjectFile, KeysBeyondTheLoadedCountsAreIgnored) {
     EXPECT_EQ(opened.rowListHeat.size(), 1U);
 }
 
-TEST_F(ProjectFile, MissingKeysKeepTheirCellsAndEdits) {
+TEST_F(ProjectFile, MissingKeysOpenEmptyNeverWithThePreviousValues) {
     writeBytes(plant, "[BatchSize]\n1_2=42\n[App]\n2_0=3,2\n[Cool]\nta_1=-15\n");
     Form opened = filledForm(2, 3, 3, "b");
-    Form expected = filledForm(2, 3, 3, "b");
-    expected.StringGrid1.setCell(1, 2, "42");
-    expected.Apparatus.setCell(2, 0, "3,2");
-    expected.rowListCool[1].agentTemp = "-15";
     project::loadProject(opened, plant);
+    // No count is stated: one product, two apparatus, two tanks.
+    Form expected;
+    expected.Apparatus.setCell(2, 0, "3,2");
     EXPECT_EQ(describe(opened), describe(expected));
+}
+
+// ---- files cut short ----
+
+// An example cut right after the first occurrence of `cutAfter`, opened
+// after largest.ini (50 products, 20 of each series): what is missing opens
+// as in a new project, whatever the project before held.
+struct CutCase {
+    const char* name;
+    const char* example;
+    const char* cutAfter;  // nullptr: the whole file
+    int missing;
+    std::vector<std::string> sections;
+};
+
+void PrintTo(const CutCase& c, std::ostream* os) {
+    *os << c.name << ": " << c.example << " cut after " << rowprint::quotedOrNone(c.cutAfter);
+}
+
+class CutProject : public ProjectFile, public testing::WithParamInterface<CutCase> {
+protected:
+    std::string cutCopy() {
+        const CutCase& c = GetParam();
+        std::string bytes = readBytes(example(c.example));
+        if (c.cutAfter != nullptr) {
+            const std::size_t at = bytes.find(c.cutAfter);
+            EXPECT_NE(at, std::string::npos) << c.cutAfter;
+            bytes.resize(at + std::string(c.cutAfter).size());
+        }
+        writeBytes(plant, bytes);
+        return plant;
+    }
+};
+
+TEST_P(CutProject, OpensWhatItLacksEmptyAndSaysHowMuchOfWhichTables) {
+    const CutCase& c = GetParam();
+    const std::string cut = cutCopy();
+    Form afterAnother;
+    project::loadProject(afterAnother, example("largest.ini"));
+    const project::MissingKeys missing = project::loadProject(afterAnother, cut);
+    EXPECT_EQ(missing.count(), c.missing);
+    EXPECT_EQ(missing.sections(), c.sections);
+
+    Form fresh;
+    project::loadProject(fresh, cut);
+    EXPECT_EQ(describe(afterAnother), describe(fresh)) << "nothing of the project before";
+    EXPECT_TRUE(afterAnother.sameProject(fresh));
+}
+
+// Hand-counted: demo.ini has 3 products, 8 apparatus and 8 tanks; a file cut
+// before [Step3] opens with the new project's 2 apparatus and 2 tanks.
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Examples, CutProject, testing::Values(
+    CutCase{"Whole",         "demo.ini",           nullptr, 0, {}},
+    CutCase{"InsideChemDur", "demo.ini",           "[ChemDur]\r\n1_1=2,5\r\n",
+            2 + 6 + 9 + 2 + 2 * 3 + 2 * 2 + 15 + 15,
+            {"ChemDur", "heatCapacity", "FillFactor", "Step3", "Capacity", "App", "Heat", "Cool"}},
+    CutCase{"MidLine",       "demo.ini",           "[ChemDur]\r\n1_1=2",
+            2 + 6 + 9 + 2 + 2 * 3 + 2 * 2 + 15 + 15,
+            {"ChemDur", "heatCapacity", "FillFactor", "Step3", "Capacity", "App", "Heat", "Cool"}},
+    CutCase{"BeforeStep3",   "demo.ini",           "3_3=0,5;0,9\r\n",
+            2 + 2 * 3 + 2 * 2 + 15 + 15, {"Step3", "Capacity", "App", "Heat", "Cool"}},
+    CutCase{"InsideHeat",    "demo.ini",           "[Heat]\r\ncheck_0=1\r\n",
+            14 + 15,         {"Heat", "Cool"}},
+    CutCase{"InsidePlan",    "plan.ini",           "1_2=540\r\n", 1, {"Plan"}},
+    CutCase{"AfterFund",     "plan.ini",           "Fund=7920\r\n", 3, {"Plan"}},
+    CutCase{"InsideStudy",   "plan-overloaded.ini", "CostA=1\r\n", 2, {"Study"}}
+), rowprint::byName);
+// clang-format on
+
+// The case of the audit: 2,5 h of the cut file, then 4 and 3 h of demo.ini
+// are gone, not shown beside the previous project's values.
+TEST_F(ProjectFile, ACutChemDurOpenedAfterAnotherProjectShowsNoneOfItsValues) {
+    std::string bytes = readBytes(example("demo.ini"));
+    bytes.resize(bytes.find("[ChemDur]\r\n1_1=2,5\r\n") + 18);
+    writeBytes(plant, bytes);
+    Form form;
+    project::loadProject(form, example("largest.ini"));
+    ASSERT_FALSE(form.StringGrid12.Cells(1, 2).empty());
+    project::loadProject(form, plant);
+    EXPECT_EQ(form.StringGrid12.Cells(1, 1), "2,5");
+    EXPECT_EQ(form.StringGrid12.Cells(1, 2), "");
+    EXPECT_EQ(form.StringGrid12.Cells(1, 3), "");
+    EXPECT_EQ(form.SpinEdit1(), 2);
+    EXPECT_EQ(form.Apparatus.Cells(1, 0), "");
+    EXPECT_EQ(form.rowListHeat[0], HeatRow{});
+}
+
+TEST(MissingKeysMessage, CountsTheCellsAndNamesTheTablesInTheFilesOrder) {
+    project::MissingKeys missing;
+    for (const char* section : {"Heat", "ChemDur", "Heat", "Step3", "Heat"}) {
+        missing.add(section);
+    }
+    EXPECT_EQ(missing.message("/p/plant.ini"),
+              "Файл \"/p/plant.ini\" неполон (возможно, обрезан): в нем нет 5 ячеек таблиц "
+              "[ChemDur], [Step3] и [Heat], которые есть в проекте с его количествами "
+              "продуктов, аппаратов и мерников. Эти ячейки открыты пустыми, а не со значениями "
+              "прежнего проекта: проверьте их перед расчетом и сохранением.");
+    EXPECT_TRUE(missing.affectCalculation());
+}
+
+TEST(MissingKeysMessage, OneCellOfOneTableIsSingularAndTheStudyAloneLeavesTheCalculation) {
+    project::MissingKeys missing;
+    missing.add("Study");
+    EXPECT_THAT(missing.message("s.ini"),
+                testing::HasSubstr("нет 1 ячейки таблицы [Study], которая есть в проекте"));
+    EXPECT_FALSE(missing.affectCalculation());
+    missing.add("Study");
+    EXPECT_THAT(missing.message("s.ini"), testing::HasSubstr("нет 2 ячеек таблицы [Study],"));
+    project::MissingKeys many;
+    for (int i = 0; i < 21; ++i) {
+        many.add("Plan");
+    }
+    EXPECT_THAT(many.message("s.ini"),
+                testing::HasSubstr("нет 21 ячейки таблицы [Plan], которая есть"));
+    EXPECT_TRUE(many.affectCalculation());
 }
 
 TEST_F(ProjectFile, OpeningTwiceGivesTheSameFormAsOnce) {
@@ -482,7 +608,7 @@ void PrintTo(const TickCase& c, std::ostream* os) {
 
 class ProjectTick : public ProjectFile, public testing::WithParamInterface<TickCase> {};
 
-TEST_P(ProjectTick, StoredIntegerDecidesAndAnythingElseKeepsTheTick) {
+TEST_P(ProjectTick, StoredIntegerDecidesAndAnythingElseIsClear) {
     const TickCase& c = GetParam();
     writeBytes(plant, std::string("[Heat]\n") + (c.line ? c.line : "") + "\ntb_0=1\n");
     Form opened;
@@ -492,7 +618,7 @@ TEST_P(ProjectTick, StoredIntegerDecidesAndAnythingElseKeepsTheTick) {
     EXPECT_EQ(opened.rowListHeat[0].check, c.after);
     EXPECT_EQ(opened.rowListHeat[0].temperaturesEnabled(), c.after);
     EXPECT_EQ(opened.rowListHeat[0].selfHeatEnabled(), !c.after);
-    EXPECT_EQ(opened.rowListCool[0].check, c.before);
+    EXPECT_FALSE(opened.rowListCool[0].check) << "no [Cool]: a row of a new project";
 }
 
 // clang-format off
@@ -500,11 +626,9 @@ INSTANTIATE_TEST_SUITE_P(Values, ProjectTick, testing::Values(
     TickCase{"OneTicks",         "check_0=1",  false, true},
     TickCase{"ZeroClears",       "check_0=0",  true,  false},
     TickCase{"OtherIntegerTicks", "check_0=-2", false, true},
-    TickCase{"MissingKeepsClear", nullptr,     false, false},
-    TickCase{"MissingKeepsTick", nullptr,      true,  true},
-    TickCase{"WordKeepsClear",   "check_0=x",  false, false},
-    TickCase{"WordKeepsTick",    "check_0=x",  true,  true},
-    TickCase{"EmptyKeepsTick",   "check_0=",   true,  true}
+    TickCase{"MissingIsClear",   nullptr,      true,  false},
+    TickCase{"WordIsClear",      "check_0=x",  true,  false},
+    TickCase{"EmptyIsClear",     "check_0=",   true,  false}
 ), rowprint::byName);
 // clang-format on
 
@@ -512,7 +636,7 @@ struct CountCase {
     const char* name;
     const char* products;
     const char* apparatus;
-    int expectedProducts;  // starting from 2 products, 3 apparatus
+    int expectedProducts;  // a count that does not read is a new project's: 1, 2 and 2
     int expectedApparatus;
 };
 
@@ -546,8 +670,8 @@ INSTANTIATE_TEST_SUITE_P(Values, ProjectCounts, testing::Values(
     CountCase{"ZeroProducts",   "0",          "1",   1,  2},
     CountCase{"EightyProducts", "80",         "25", 50, 20},
     CountCase{"Negative",       "-5",         "-1",  1,  2},
-    CountCase{"NotANumber",     "x",          "2,5", 2,  3},
-    CountCase{"Beyond32Bits",   "2147483648", "",    2,  3}
+    CountCase{"NotANumber",     "x",          "2,5", 1,  2},
+    CountCase{"Beyond32Bits",   "2147483648", "",    1,  2}
 ), rowprint::byName);
 // clang-format on
 
@@ -840,6 +964,12 @@ TEST_F(ProjectFile, RefusesATargetThatIsAFolder) {
     EXPECT_TRUE(fs::is_directory(plant));
 }
 
+ino_t inodeOf(const std::string& path) {
+    struct stat status {};
+    ::stat(path.c_str(), &status);
+    return status.st_ino;
+}
+
 class ProjectFilePermissions : public ProjectFile {
 protected:
     void SetUp() override {
@@ -858,7 +988,22 @@ TEST_F(ProjectFilePermissions, RefusesAReadOnlyFileAndKeepsItByteForByte) {
     EXPECT_EQ(readBytes(plant), old);
 }
 
-TEST_F(ProjectFilePermissions, RefusesAReadOnlyFolderAndKeepsTheFileByteForByte) {
+// A folder that lets no file be made leaves writing in place: the user's own
+// file there is saved, with no copy beside it.
+TEST_F(ProjectFilePermissions, AReadOnlyFolderSavesTheOwnFileInPlace) {
+    fs::permissions(folder.path(), fs::perms::owner_read | fs::perms::owner_exec);
+    const ino_t before = inodeOf(plant);
+    project::saveProject(filledForm(2, 5, 4, "new"), plant);
+    fs::permissions(folder.path(), fs::perms::owner_all);
+    EXPECT_EQ(inodeOf(plant), before);
+    Form opened;
+    project::loadProject(opened, plant);
+    EXPECT_EQ(opened.SpinEdit3(), 2);
+    EXPECT_THAT(folder.names(), testing::ElementsAre("plant.ini"));
+}
+
+TEST_F(ProjectFilePermissions, RefusesAReadOnlyFileInAReadOnlyFolderAndKeepsItByteForByte) {
+    fs::permissions(plant, fs::perms::owner_read);
     fs::permissions(folder.path(), fs::perms::owner_read | fs::perms::owner_exec);
     expectRefused(plant, "Permission denied");
     fs::permissions(folder.path(), fs::perms::owner_all);

@@ -199,8 +199,9 @@ TEST_P(KeptAttributes, AFileWithoutAclGetsNoneFromItsFolder) {
 
 INSTANTIATE_TEST_SUITE_P(Writers, KeptAttributes, testing::ValuesIn(kWriters), rowprint::byName);
 
-// Symbolic links in a sticky world-writable folder with protected_symlinks
-// 1: the system follows a link there only for its owner or the folder's.
+// Symbolic links in a sticky world-writable folder: a save follows a link
+// there only for its owner or the folder's, as the system does with
+// protected_symlinks 1, whatever this machine's setting.
 // The files belong to other users, so the cases need root to set them up;
 // the saves run as root or, in a child process, as an unprivileged user.
 struct LinkCase {
@@ -216,18 +217,11 @@ void PrintTo(const LinkCase& c, std::ostream* os) {
     *os << c.name;
 }
 
-bool protectedSymlinks() {
-    return readBytes("/proc/sys/fs/protected_symlinks").starts_with("1");
-}
-
 class StickyFolder : public testing::Test {
 protected:
     void SetUp() override {
         if (::geteuid() != 0) {
             GTEST_SKIP() << "setting up files of other users needs root";
-        }
-        if (!protectedSymlinks()) {
-            GTEST_SKIP() << "fs.protected_symlinks is not 1 on this machine";
         }
         fs::permissions(folder.path(),
                         fs::perms::owner_all | fs::perms::others_exec | fs::perms::group_exec);

@@ -182,9 +182,7 @@ TEST(StudyWindowSettings, AreReadFromTheControlsAsFromTheProject) {
     StudyWindow window(',');
     window.findChild<QLineEdit*>("studyCostA")->setText(QStringLiteral(" 2,5 "));
     window.findChild<QLineEdit*>("studyCostB")->setText(QStringLiteral("x"));
-    auto* most = window.findChild<QSpinBox*>("studyMaxParallel");
-    const QSignalBlocker quiet(most);
-    most->setValue(3);
+    window.findChild<QLineEdit*>("studyMaxParallel")->setText(QStringLiteral(" 3"));
     const results::StudySettings settings = window.settings();
     ASSERT_TRUE(settings.cost.has_value());
     EXPECT_EQ(settings.cost->a, 2.5L);

@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPaintEvent>
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QTextDocument>
@@ -263,6 +264,79 @@ TEST_F(PlanWindowTest, ProjectWithoutAPlanShowsNoneAndItsReportHasNoSection) {
                     ->text()
                     .toStdString(),
                 HasSubstr("План не задан"));
+}
+
+}  // namespace
+
+namespace {
+
+// Records the parts of a widget that were painted since the last clear.
+class PaintedArea : public QObject {
+public:
+    explicit PaintedArea(QWidget* widget) { widget->installEventFilter(this); }
+    QRegion area;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) {
+            area += static_cast<QPaintEvent*>(event)->region();
+        }
+        return false;
+    }
+};
+
+// A column pasted into the dialog's table is drawn at once, in the output
+// and the auxiliary-time columns alike: the cells below the current one,
+// which nothing else repaints, show the pasted texts.
+TEST_F(PlanWindowTest, ThePlanTablePaintsPastedValuesAtOnce) {
+    open("plan.ini");
+    PlanDialog* dialog = editPlan();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog));
+    StringGrid* table = dialog->outputTable();
+    for (const int column : {1, 2}) {
+        QGuiApplication::clipboard()->setText(QStringLiteral("100\n200\n300"));
+        table->setFocus();
+        table->setCurrentIndex(table->model()->index(1, column));
+        QCoreApplication::processEvents();
+        PaintedArea painted(table->viewport());
+        QTest::keyClick(table, Qt::Key_V, Qt::ControlModifier);
+        QCoreApplication::processEvents();
+        for (const int row : {2, 3}) {
+            const QModelIndex index = table->model()->index(row, column);
+            EXPECT_EQ(index.data().toString(), QString::number(row * 100));
+            EXPECT_TRUE(painted.area.contains(table->visualRect(index)))
+                << "row " << row << ", column " << column;
+        }
+    }
+    EXPECT_EQ(window->model().plan.outputs[2], "300");
+    dialog->reject();
+}
+
+// Ctrl+Z, and Ctrl+Y as well as Ctrl+Shift+Z, reach the one history from
+// the dialog, as they do in the main window.
+TEST_F(PlanWindowTest, CtrlYRedoesInThePlanDialog) {
+    open("plan.ini");
+    PlanDialog* dialog = editPlan();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
+    StringGrid* table = dialog->outputTable();
+    const std::string before = cell(dialog, 0);
+    QGuiApplication::clipboard()->setText(QStringLiteral("777"));
+    table->setFocus();
+    table->setCurrentIndex(table->model()->index(1, 1));
+    QTest::keyClick(table, Qt::Key_V, Qt::ControlModifier);
+    ASSERT_EQ(cell(dialog, 0), "777");
+    // The dialog is the window the keys go to, as when the user types there.
+    QApplication::setActiveWindow(dialog);
+    table->setFocus();
+    for (const QKeyCombination redo :
+         {QKeyCombination(Qt::CTRL, Qt::Key_Y), QKeyCombination(Qt::CTRL | Qt::SHIFT, Qt::Key_Z)}) {
+        QTest::keyClick(table, Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(cell(dialog, 0), before);
+        QTest::keyClick(table, redo.key(), redo.keyboardModifiers());
+        EXPECT_EQ(cell(dialog, 0), "777");
+        EXPECT_EQ(table->model()->index(1, 1).data().toString(), QStringLiteral("777"));
+    }
+    dialog->reject();
 }
 
 }  // namespace

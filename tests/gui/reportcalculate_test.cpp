@@ -137,7 +137,9 @@ TEST_F(CalculateIntoPane, LinesShowInTheColoursTheCommandGaveThem) {
     std::vector<std::pair<std::string, QColor>> wanted;
     for (const report::Entry& entry : expected.entries()) {
         if (entry.kind == report::Entry::Kind::Line && !entry.text.empty()) {
-            wanted.emplace_back(entry.text, entry.color == report::clRed ? Qt::red : Qt::black);
+            // The red as it reads on the white paper.
+            wanted.emplace_back(entry.text, entry.color == report::clRed ? QColor(0xb7, 0x1c, 0x1c)
+                                                                         : QColor(Qt::black));
         }
     }
     std::vector<std::pair<std::string, QColor>> shown;
@@ -150,7 +152,7 @@ TEST_F(CalculateIntoPane, LinesShowInTheColoursTheCommandGaveThem) {
     }
     EXPECT_EQ(shown, wanted);
     EXPECT_NE(std::find_if(shown.begin(), shown.end(),
-                           [](const auto& line) { return line.second == Qt::red; }),
+                           [](const auto& line) { return line.second != Qt::black; }),
               shown.end());
 }
 

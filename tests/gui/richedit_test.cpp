@@ -153,7 +153,9 @@ TEST_F(PaneTest, LinesShowInTheirColourInTenPointMsSansSerif) {
     run(pane, {line("a"), line("warning", clRed), line(""), line("b", 0x00FF8000)});
     pane.endReport();
     EXPECT_EQ(pane.toPlainText(), "a\nwarning\n\nb");
-    const std::vector<QColor> colours = {Qt::black, Qt::red, Qt::black, QColor(0x00, 0x80, 0xFF)};
+    // Red as a red that reads 4,5:1 on the white paper.
+    const std::vector<QColor> colours = {Qt::black, QColor(0xb7, 0x1c, 0x1c), Qt::black,
+                                         QColor(0x00, 0x80, 0xFF)};
     QTextBlock block = pane.document()->firstBlock();
     for (const QColor& colour : colours) {
         SCOPED_TRACE(block.text().toStdString());

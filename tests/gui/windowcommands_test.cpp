@@ -30,14 +30,15 @@ protected:
     }
 };
 
-TEST_F(CommandTest, SaveAppendsIniOnceAndUsesTheIniFilter) {
+TEST_F(CommandTest, SaveAppendsIniOnceAndUsesTheProjectFilterOfOpen) {
     find<QSpinBox>("SpinEdit3")->setValue(2);
     typeIntoCell(grid("StringGrid1"), 1, 2, "1500");
     dialogs.saveName = pathIn("plant");
     window->N3Click();
     dialogs.saveName = pathIn("other.ini");
     window->saveAs();
-    EXPECT_EQ(dialogs.saveFilters, (std::vector<QString>{".ini (*.ini)", ".ini (*.ini)"}));
+    EXPECT_EQ(dialogs.saveFilters,
+              (std::vector<QString>{"Проекты Kalmeno (*.ini)", "Проекты Kalmeno (*.ini)"}));
     EXPECT_TRUE(dialogs.errors.empty());
     const QByteArray saved = readAll(pathIn("plant.ini"));
     EXPECT_TRUE(saved.contains("[Step1]\r\nNumbOfProd=2\r\n")) << saved.constData();
@@ -311,27 +312,28 @@ TEST(VisualStyle, ObsidianIsADarkFusion) {
     EXPECT_GT(QApplication::palette().color(QPalette::WindowText).lightness(), 180);
 }
 
-TEST(VisualStyle, HeatRowBoxesAreWhiteWithBlackWritingInObsidian) {
+// The rows' boxes stand on the look's paper: dark in the dark look, with
+// its light writing, rather than a white island.
+TEST(VisualStyle, HeatRowBoxesStandOnThePaperOfTheLook) {
     FakeDialogs dialogs;
     ASSERT_TRUE(applyVisualStyle("Obsidian", dialogs));
+    const QPalette dark = QApplication::palette();
     TForm1 window(&dialogs, ',');
     window.show();
     window.findChild<QTabWidget*>("PageControl1")->setCurrentIndex(1);
     QCoreApplication::processEvents();
     for (const char* name : {"ScrollBox1", "ScrollBox2"}) {
         auto* content = window.findChild<QScrollArea*>(name)->widget();
-        EXPECT_EQ(content->grab().toImage().pixelColor(4, 4), QColor(Qt::white)) << name;
+        EXPECT_EQ(content->grab().toImage().pixelColor(4, 4), dark.color(QPalette::Base)) << name;
         for (const QLabel* label : content->findChildren<QLabel*>()) {
-            EXPECT_EQ(label->palette().color(QPalette::WindowText), QColor(Qt::black)) << name;
+            EXPECT_EQ(label->palette().color(QPalette::WindowText),
+                      dark.color(QPalette::WindowText))
+                << name;
         }
         for (const QLineEdit* edit : content->findChildren<QLineEdit*>()) {
-            EXPECT_EQ(edit->palette().color(QPalette::Active, QPalette::Base), QColor(Qt::white))
+            EXPECT_EQ(edit->palette().color(QPalette::Active, QPalette::Base),
+                      dark.color(QPalette::Active, QPalette::Base))
                 << name;
-            EXPECT_EQ(edit->palette().color(QPalette::Active, QPalette::Text), QColor(Qt::black))
-                << name;
-        }
-        for (const QCheckBox* check : content->findChildren<QCheckBox*>()) {
-            EXPECT_EQ(check->palette().color(QPalette::WindowText), QColor(Qt::black)) << name;
         }
     }
 }

@@ -417,6 +417,107 @@ INSTANTIATE_TEST_SUITE_P(Plan, ReserveLabel,
                          ::testing::Values(std::pair<long double, const char*>{40, "резерв 20,0 ч"},
                                            std::pair<long double, const char*>{47, nullptr}));
 
+// ---- small figures and figures beyond the range ----
+
+struct ShortfallCase {
+    long double hours;
+    const char* text;
+};
+
+class Shortfall : public ::testing::TestWithParam<ShortfallCase> {};
+
+TEST_P(Shortfall, ShowsAsManyDecimalsAsMakeItNonZero) {
+    EXPECT_EQ(results::shortfallText(GetParam().hours, ','), GetParam().text);
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Plan, Shortfall, ::testing::Values(
+    ShortfallCase{0,          "0,0"},
+    ShortfallCase{0.04L,      "0,04"},
+    ShortfallCase{0.049L,     "0,05"},
+    ShortfallCase{0.06L,      "0,1"},
+    ShortfallCase{0.004L,     "0,004"},
+    ShortfallCase{0.00002L,   "0,00002"},
+    ShortfallCase{0.000004L,  "4E-6"},
+    ShortfallCase{24,         "24,0"}));
+// clang-format on
+
+// The audit's case: a fund of 967,22 h against 967,26 h needed.
+TEST(Shortfall, AFourHundredthOfAnHourIsNotZero) {
+    form::PlanInputs inputs;
+    inputs.fund = 967.22L;
+    inputs.outputs = {1};
+    const results::PlanResults plan = results::planResults(inputs, oneCycle(1000, 967.26L));
+    ASSERT_FALSE(plan.fits);
+    EXPECT_THAT(results::verdictText(plan, ','), HasSubstr("не хватает 0,04 ч/год"));
+    EXPECT_THAT(results::planBarSvg(plan, ','), HasSubstr("сверх фонда 0,04 ч"));
+}
+
+// Hours 200 times the fund put the fund's mark at x = 24,8 (4,8 px per hour
+// from x = 20): the label centred on it would start left of the picture.
+TEST(PlanBar, TheFundsLabelStaysInsideThePictureWhenTheHoursFarExceedIt) {
+    form::PlanInputs inputs;
+    inputs.fund = 1;
+    inputs.outputs = {200};
+    const auto svg = svgtest::elements(
+        results::planBarSvg(results::planResults(inputs, oneCycle(1000, 1)), ','));
+    const auto labels =
+        svgtest::rows(svg, [](const svgtest::Element& e) { return e.text.rfind("фонд ", 0) == 0; },
+                      {"x", "text-anchor", "#text"});
+    // "фонд 1,0 ч", 10 characters of at most 7 px, centred 4 px from the edge.
+    EXPECT_EQ(labels, std::vector<std::string>{"39 middle фонд 1,0 ч"});
+}
+
+// A figure of the plan beyond the range a double shows is refused with the
+// message of the input it comes from, as an unreadable input is.
+TEST(PlanRange, WaterTonnesBeyondTheRangeAreRefusedAsTheWaterRise) {
+    form::PlanInputs inputs;
+    inputs.fund = 8000;
+    inputs.outputs = {1};
+    inputs.waterRise = 1e-4900L;
+    results::CycleResults cycles = oneCycle(1000, 2);
+    results::HeatDuty duty;
+    duty.heatPerBatchMJ = 100;
+    cycles.products[0].coolingDuty = duty;
+    const results::PlanOutcome outcome = results::planOutcome(inputs, cycles);
+    const auto* refusal = std::get_if<results::PlanRefusal>(&outcome);
+    ASSERT_NE(refusal, nullptr);
+    EXPECT_EQ(refusal->text,
+              "План производства: поле \"Нагрев охлаждающей воды, K\" заполнено неверно: с этим "
+              "значением числа плана выходят за пределы, доступные расчету");
+    ASSERT_TRUE(refusal->input.has_value());
+    EXPECT_EQ(refusal->input->field, form::PlanField::WaterRise);
+    EXPECT_EQ(refusal->input->product, -1);
+}
+
+TEST(PlanRange, SteamTonnesBeyondTheRangeAreRefusedAsTheSteamHeat) {
+    form::PlanInputs inputs;
+    inputs.fund = 8000;
+    inputs.outputs = {1};
+    inputs.steamHeat = 1e-4900L;
+    results::CycleResults cycles = oneCycle(1000, 2);
+    results::HeatDuty duty;
+    duty.heatPerBatchMJ = 100;
+    cycles.products[0].heatingDuty = duty;
+    const results::PlanOutcome outcome = results::planOutcome(inputs, cycles);
+    const auto* refusal = std::get_if<results::PlanRefusal>(&outcome);
+    ASSERT_NE(refusal, nullptr);
+    ASSERT_TRUE(refusal->input.has_value());
+    EXPECT_EQ(refusal->input->field, form::PlanField::SteamHeat);
+}
+
+// Hours beyond the range have no one input as their cause.
+TEST(PlanRange, HoursBeyondTheRangeNameNoInput) {
+    form::PlanInputs inputs;
+    inputs.fund = 8000;
+    inputs.outputs = {1e306L};
+    const results::PlanOutcome outcome = results::planOutcome(inputs, oneCycle(1000, 2));
+    const auto* refusal = std::get_if<results::PlanRefusal>(&outcome);
+    ASSERT_NE(refusal, nullptr);
+    EXPECT_EQ(refusal->text, results::kPlanTooLarge);
+    EXPECT_FALSE(refusal->input.has_value());
+}
+
 // ---- the year bar's geometry, worked by hand ----
 
 struct BarCase {
@@ -754,6 +855,45 @@ TEST(PlanRefusal, AnOutputTooLargeToComputeIsRefused) {
     inputs.outputs = {numbers::textToNumber("1e4930", ',')};
     EXPECT_THROW(results::planResults(inputs, oneCycle(1000, 2)), results::PlanRefused);
 }
+
+// From 10^18 on a count no longer steps by one, so a plan that needs that
+// many batches or apparatus is refused from exactly there. Batches of 1 kg:
+// 10^15 t is 10^18 batches; 10^15 batches of 1000 h against a fund of 1 h
+// need 10^18 apparatus.
+struct CountingCase {
+    const char* name;
+    long double fund;
+    long double output;
+    long double cycleHours;
+    bool refused;
+};
+
+void PrintTo(const CountingCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class PlanCountingLimit : public ::testing::TestWithParam<CountingCase> {};
+
+TEST_P(PlanCountingLimit, RefusesCountsFromTheLimitOn) {
+    form::PlanInputs inputs;
+    inputs.fund = GetParam().fund;
+    inputs.outputs = {GetParam().output};
+    const results::CycleResults cycles = oneCycle(1, GetParam().cycleHours);
+    if (GetParam().refused) {
+        EXPECT_THROW(results::planResults(inputs, cycles), results::PlanRefused);
+    } else {
+        EXPECT_NO_THROW(results::planResults(inputs, cycles));
+    }
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Plan, PlanCountingLimit, ::testing::Values(
+    CountingCase{"BatchesAtTheLimit",      7920, 1e15L, 2,    true},
+    CountingCase{"BatchesBelowIt",         7920, 1e14L, 2,    false},
+    CountingCase{"ApparatusAtTheLimit",    1,    1e12L, 1000, true},
+    CountingCase{"ApparatusBelowIt",       1,    1e12L, 100,  false}),
+    rowprint::byName);
+// clang-format on
 
 TEST(PlanRefusal, AFundTooSmallToDrawIsRefusedByTheBar) {
     form::PlanInputs inputs;
