@@ -60,10 +60,11 @@ TEST_F(WindowTest, PagesStandInTabOrder) {
 // The texts are shown without the accelerators' "&".
 TEST_F(WindowTest, MenuHoldsSaveOpenPlanStudySeparatorChartGuideExitAndAbout) {
     const QList<QAction*> top = window->menuBar()->actions();
-    ASSERT_EQ(top.size(), 3);
+    ASSERT_EQ(top.size(), 4);
     EXPECT_EQ(top[0]->text(), "&Меню");
     EXPECT_EQ(top[1]->text(), "&Правка");
-    EXPECT_EQ(top[2]->text(), "&О приложении");
+    EXPECT_EQ(top[2]->text(), "&Вид");
+    EXPECT_EQ(top[3]->text(), "&О приложении");
     ASSERT_NE(top[0]->menu(), nullptr);
     const QList<QAction*> items = top[0]->menu()->actions();
     ASSERT_EQ(items.size(), 12);

@@ -93,7 +93,8 @@ TEST_F(CommandTest, OpenRefreshesCountsGridsAndRows) {
     EXPECT_EQ(rowEdits("ScrollBox1", 1)[0]->text(), "20");
     EXPECT_EQ(rowEdits("ScrollBox2", 2)[3]->text(), "0,5");
     EXPECT_EQ(currentPage(), "TabSheet2");
-    EXPECT_EQ(report(), "earlier report");
+    // The report belonged to the project before.
+    EXPECT_EQ(report(), "");
 }
 
 TEST_F(CommandTest, OpenWithFewerProductsDropsRows) {

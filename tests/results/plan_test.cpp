@@ -652,15 +652,16 @@ TEST(PlanBar, DrawsAndHatchesTheShortestExtraTimes) {
                                     e.at("class") == "auxiliary");
     };
     EXPECT_EQ(rows(svg, bars, {"class", "x", "y", "width", "height"}),
-              (std::vector<std::string>{"changeover 20 70 0.5 40", "campaign 20.5 70 20 40",
+              // The half-pixel changeover drawn 4 px wide, taken from the cycles.
+              (std::vector<std::string>{"changeover 20 70 4 40", "campaign 24 70 16.5 40",
                                         "auxiliary 40.5 70 1 40"}));
     // Lines rising at 45 degrees every 7 px from half a step left of the
     // segment minus the bar's height, cut to the segment.
     // clang-format off
     EXPECT_EQ(rows(svg, named("line", "hatch"), {"x1", "y1", "x2", "y2"}),
               (std::vector<std::string>{
-                  "20 73.5 20.5 73",     "20 80.5 20.5 80",     "20 87.5 20.5 87",
-                  "20 94.5 20.5 94",     "20 101.5 20.5 101",   "20 108.5 20.5 108",
+                  "20 73.5 23.5 70",     "20 80.5 24 76.5",     "20 87.5 24 83.5",
+                  "20 94.5 24 90.5",     "20 101.5 24 97.5",    "20 108.5 24 104.5",
                   "40.5 73.5 41.5 72.5", "40.5 80.5 41.5 79.5", "40.5 87.5 41.5 86.5",
                   "40.5 94.5 41.5 93.5", "40.5 101.5 41.5 100.5", "40.5 108.5 41.5 107.5"}));
     // clang-format on

@@ -585,13 +585,14 @@ TEST_F(SmallCycleChart, MarksTheLongestCycleAndNamesEachCycleTime) {
         svg, [](const svgtest::Element& e) { return e.name == "text" && e.group == "product"; },
         {"x", "y", "#text"});
     // Labels that fit sit in the middle of their segment; the 180 s and 90 s
-    // of the first product go under the bar, the second clear of the first.
+    // of the first product go under the bar, the second clear of the first
+    // and 3 px right of the dashed cycle-time line at 872, which it touched.
     EXPECT_EQ(productTexts,
               (std::vector<std::string>{
                   "140 73 Продукт №1", "140 88 самый длинный цикл", "245 73 900 с",
-                  "387.5 73 450 с", "625 73 1800 с", "834 99 180 с", "873.82 99 90 с",
-                  "880 73 0,95 ч", "140 135 Продукт №2", "188 135 360 с", "245 161 180 с",
-                  "321 135 540 с", "473 135 900 с", "587 161 180 с", "614 135 0,6 ч"}));
+                  "387.5 73 450 с", "625 73 1800 с", "834 99 180 с", "875 99 90 с", "880 73 0,95 ч",
+                  "140 135 Продукт №2", "188 135 360 с", "245 161 180 с", "321 135 540 с",
+                  "473 135 900 с", "587 161 180 с", "614 135 0,6 ч"}));
 }
 
 // A label under the bar hangs from the middle of its segment: the bar's
