@@ -81,10 +81,20 @@ PlanDialog::PlanDialog(const form::Plan& plan, int productCount, QWidget* parent
     resize(1290, 480);
 }
 
+// An edit that holds the focus ends its editing while the children are
+// deleted, when the texts that edited() stands for are already gone.
+PlanDialog::~PlanDialog() {
+    for (const Single& single : singles_) {
+        disconnect(single.edit, nullptr, this, nullptr);
+    }
+}
+
 // Named "planFund", "planSteamHeat" and so on after the input's key.
 QLineEdit* PlanDialog::lineEdit(const form::PlanInput& input) {
     auto* edit = new QLineEdit(this);
-    edit->setObjectName(QStringLiteral("plan") + QString::fromUtf8(input.key.data(), static_cast<qsizetype>(input.key.size())));
+    edit->setObjectName(
+        QStringLiteral("plan") +
+        QString::fromUtf8(input.key.data(), static_cast<qsizetype>(input.key.size())));
     edit->setAccessibleName(QString::fromStdString(input.title()));
     connect(edit, &QLineEdit::editingFinished, this, &PlanDialog::edited);
     return edit;

@@ -20,6 +20,7 @@ class PlanDialog : public QDialog {
     Q_OBJECT
 public:
     PlanDialog(const form::Plan& plan, int productCount, QWidget* parent = nullptr);
+    ~PlanDialog() override;
 
     // The plan with the dialog's texts.
     form::Plan plan() const;

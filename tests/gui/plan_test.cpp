@@ -340,3 +340,23 @@ TEST_F(PlanWindowTest, CtrlYRedoesInThePlanDialog) {
 }
 
 }  // namespace
+
+namespace {
+
+// Reopening the dialog (or closing the window) deletes the one that is open;
+// an edit there with the focus must not report an edit of texts already gone.
+TEST_F(PlanWindowTest, ADialogDeletedWhileAnEditHasTheFocusEndsQuietly) {
+    open("plan.ini");
+    PlanDialog* dialog = editPlan();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
+    QApplication::setActiveWindow(dialog);
+    dialog->fundEdit()->setFocus();
+    QTest::keyClicks(dialog->fundEdit(), QStringLiteral("1"));
+    ASSERT_TRUE(dialog->fundEdit()->hasFocus());
+    PlanDialog* again = editPlan();
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(window->model().plan.fund, "7920");
+    again->reject();
+}
+
+}  // namespace
