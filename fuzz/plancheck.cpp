@@ -11,11 +11,13 @@
 #include <variant>
 #include <vector>
 
+#include "calc/calculate.h"
 #include "form/form.h"
 #include "fuzz/checks.h"
 #include "fuzz/jsoncheck.h"
 #include "fuzz/nonnumber.h"
 #include "fuzz/workfolder.h"
+#include "numbers/numbers.h"
 #include "project/projectfile.h"
 #include "report/memoryreport.h"
 #include "results/calculation.h"
@@ -304,6 +306,41 @@ std::string reopenedFault(const results::Candidate& c, char separator) {
     return {};
 }
 
+// A stream's volume as the calculation rounds it, against its vessel's upper
+// limit; a vessel the stream does not use holds it.
+bool holds(long double volume, long double vesselVolume, long double upper) {
+    return volume == 0 || atMost(volume / vesselVolume, upper);
+}
+
+// With the rule "largest" the study sets every batch: the streams of a
+// solved candidate's batches fill no vessel past its upper limit.
+std::string fillFault(const results::Candidate& c, char separator) {
+    if (!c.run.results) {
+        return {};
+    }
+    calc::CalcState s;
+    try {
+        s = calc::collectedInputs(c.project, separator);
+    } catch (const std::exception&) {
+        return "a solved candidate's inputs do not read";
+    }
+    const results::Equipment& e = c.run.results->equipment;
+    for (const results::ProductCycle& p : c.run.results->products) {
+        const auto i = static_cast<std::size_t>(p.number - 1);
+        const long double in =
+            numbers::round5(s.productExpFact[i].InpStr * p.batchSize / s.DensInpStr[i]);
+        const long double add =
+            numbers::round5(s.productExpFact[i].AddStr * p.batchSize / s.DensAddStr[i]);
+        if (!holds(in + add, e.apparatus.V, s.machFillFactor[i].upper) ||
+            !holds(in, e.inputTank.V, s.capacityInputStrFillFactor[i].upper) ||
+            !holds(add, e.additiveTank.V, s.capacityAddStrFillFactor[i].upper)) {
+            return "candidate " + std::to_string(c.column) + ": product " +
+                   std::to_string(p.number) + " fills a vessel past its upper limit";
+        }
+    }
+    return {};
+}
+
 std::string studyFault(const results::DesignStudy& study, const form::Form& form, char separator) {
     if (study.candidates.size() != static_cast<std::size_t>(form.SpinEdit1())) {
         return "the study has not one candidate per apparatus";
@@ -314,6 +351,11 @@ std::string studyFault(const results::DesignStudy& study, const form::Form& form
         }
         if (c.cost && !finite(*c.cost)) {
             return "candidate " + std::to_string(c.column) + " has a cost that is no number";
+        }
+        if (study.settings.rule == form::BatchRule::Largest) {
+            if (std::string fault = fillFault(c, separator); !fault.empty()) {
+                return fault;
+            }
         }
     }
     if (std::string fault = recommendationFault(study); !fault.empty()) {
