@@ -111,8 +111,9 @@ TEST_F(KeptInputsTest, ACutFileOpensWithEmptyCellsAndSaysSo) {
 
 class SettingsFile : public ::testing::Test {
 protected:
+    // The folder is the test process's own (see gui_main.cpp): tests that
+    // run at once never share it.
     void SetUp() override {
-        QStandardPaths::setTestModeEnabled(true);
         folder = QFileInfo(settings::storePath()).absolutePath();
         QDir(folder).removeRecursively();
         QDir().mkpath(folder);
@@ -120,7 +121,6 @@ protected:
     void TearDown() override {
         QDir(folder).removeRecursively();
         settings::setAsideIfTooLarge();
-        QStandardPaths::setTestModeEnabled(false);
     }
     static void writeOfSize(const QString& path, qint64 size) {
         QFile file(path);

@@ -597,12 +597,13 @@ TEST_F(SmallCycleChart, MarksTheLongestCycleAndNamesEachCycleTime) {
 
 // A label under the bar hangs from the middle of its segment: the bar's
 // lower edge (56 + 26 px) to 6 px below it, ending where the label starts.
-// The 90 s label moved clear of the 180 s one, so its line slants.
+// The 90 s label moved clear of the 180 s one and 3 px right of the dashed
+// cycle-time line at 872, so its line slants to 875.
 TEST_F(SmallCycleChart, LeadsEachLabelUnderTheBarFromTheMiddleOfItsSegment) {
     const auto leaders = svgtest::rows(
         svg, [](const svgtest::Element& e) { return e.name == "line" && e.group == "product"; },
         {"x1", "y1", "x2", "y2"});
-    EXPECT_EQ(leaders, (std::vector<std::string>{"834 82 834 88", "862.5 82 873.82 88",
+    EXPECT_EQ(leaders, (std::vector<std::string>{"834 82 834 88", "862.5 82 875 88",
                                                  "245 144 245 150", "587 144 587 150"}));
 }
 
