@@ -28,8 +28,8 @@
 #include "numbers/numbers.h"
 #include "project/atomicfile.h"
 #include "results/studyoutput.h"
-#include "results/summarycsv.h"
 #include "results/studyrange.h"
+#include "results/summarycsv.h"
 
 namespace {
 

@@ -345,16 +345,14 @@ TEST(CliStudySettings, ACostBeyondTheRangeIsRefusedAsItsSetting) {
 // plan is refused as that input instead, in both.
 TEST(CliPlanRange, WaterTonnesBeyondTheRangeRefuseThePlanAsTheWaterRise) {
     const std::string rise = "WaterRise=0," + std::string(4900, '0') + "1\r\n";
-    const std::string path =
-        editedExample("plan.ini", "Fund=7920\r\n", "Fund=7920\r\n" + rise);
+    const std::string path = editedExample("plan.ini", "Fund=7920\r\n", "Fund=7920\r\n" + rise);
     const std::string message =
         "План производства: поле \"Нагрев охлаждающей воды, K\" заполнено неверно: с этим "
         "значением числа плана выходят за пределы, доступные расчету";
     const CalcRun text = runCalc({path, "--decimal-separator", ","});
     EXPECT_THAT(text.out, HasSubstr(message));
     EXPECT_THAT(text.out, Not(HasSubstr("E4905")));
-    const CalcRun json =
-        runCalc({path, "--decimal-separator", ",", "--format", "results-json"});
+    const CalcRun json = runCalc({path, "--decimal-separator", ",", "--format", "results-json"});
     EXPECT_THAT(json.out, HasSubstr("\"waterRise\""));
     EXPECT_THAT(json.out, Not(HasSubstr("E4905")));
 }
