@@ -38,6 +38,7 @@ long double floorAtFiveDecimals(long double x) {
     return (onStep ? nearest : std::floor(scaled)) / 100000.0L;
 }
 
+// Every largest batch keeps its fill this far below the upper limit.
 constexpr long double kBelowTheLimit = 0.00001L;
 
 // A stream's volume for a batch as the calculation rounds it.
@@ -228,7 +229,7 @@ const Candidate* DesignStudy::runnerUp() const {
 }
 
 long double largestBatch(long double upper, long double volume, long double stepMapIndex) {
-    return floorAtFiveDecimals((upper - 0.00001L) * volume / stepMapIndex);
+    return floorAtFiveDecimals((upper - kBelowTheLimit) * volume / stepMapIndex);
 }
 
 const char* batchLimitLabel(BatchLimit limit) {
