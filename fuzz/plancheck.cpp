@@ -12,12 +12,13 @@
 #include <vector>
 
 #include "calc/calculate.h"
+#include "calc/fivedecimals.h"
+#include "calc/formulas.h"
 #include "form/form.h"
 #include "fuzz/checks.h"
 #include "fuzz/jsoncheck.h"
 #include "fuzz/nonnumber.h"
 #include "fuzz/workfolder.h"
-#include "numbers/numbers.h"
 #include "project/projectfile.h"
 #include "report/memoryreport.h"
 #include "results/calculation.h"
@@ -307,9 +308,16 @@ std::string reopenedFault(const results::Candidate& c, char separator) {
 }
 
 // A stream's volume as the calculation rounds it, against its vessel's upper
-// limit; a vessel the stream does not use holds it.
+// limit at the calculation's five decimals; a vessel the stream does not use
+// holds it.
 bool holds(long double volume, long double vesselVolume, long double upper) {
-    return volume == 0 || atMost(volume / vesselVolume, upper);
+    return volume == 0 || !calc::greaterAtFiveDecimals(
+                              calc::getRealFactorForCapacity(volume, vesselVolume), upper);
+}
+
+long double volumeOf(long double expFact, long double batch, long double density) {
+    return calc::getVolume(static_cast<double>(expFact), static_cast<double>(batch),
+                           static_cast<double>(density));
 }
 
 // With the rule "largest" the study sets every batch: the streams of a
@@ -327,10 +335,8 @@ std::string fillFault(const results::Candidate& c, char separator) {
     const results::Equipment& e = c.run.results->equipment;
     for (const results::ProductCycle& p : c.run.results->products) {
         const auto i = static_cast<std::size_t>(p.number - 1);
-        const long double in =
-            numbers::round5(s.productExpFact[i].InpStr * p.batchSize / s.DensInpStr[i]);
-        const long double add =
-            numbers::round5(s.productExpFact[i].AddStr * p.batchSize / s.DensAddStr[i]);
+        const long double in = volumeOf(s.productExpFact[i].InpStr, p.batchSize, s.DensInpStr[i]);
+        const long double add = volumeOf(s.productExpFact[i].AddStr, p.batchSize, s.DensAddStr[i]);
         if (!holds(in + add, e.apparatus.V, s.machFillFactor[i].upper) ||
             !holds(in, e.inputTank.V, s.capacityInputStrFillFactor[i].upper) ||
             !holds(add, e.additiveTank.V, s.capacityAddStrFillFactor[i].upper)) {
