@@ -691,9 +691,13 @@ Replaced replaceWithNewFile(const Destination& destination, const std::string& p
 
 // --- Writing in place -------------------------------------------------------
 
-bool writeAllAt(int fd, std::string_view bytes, off_t offset) {
+// Every byte through `write` (::write or ::pwrite at the running offset),
+// again after an interruption; a write of nothing is an I/O error.
+template <typename Write>
+bool writeEvery(std::string_view bytes, Write write) {
+    off_t done = 0;
     while (!bytes.empty()) {
-        const ssize_t written = ::pwrite(fd, bytes.data(), bytes.size(), offset);
+        const ssize_t written = write(bytes, done);
         if (written < 0 && errno == EINTR) {
             continue;
         }
@@ -704,9 +708,15 @@ bool writeAllAt(int fd, std::string_view bytes, off_t offset) {
             return false;
         }
         bytes.remove_prefix(static_cast<std::size_t>(written));
-        offset += written;
+        done += written;
     }
     return true;
+}
+
+bool writeAllAt(int fd, std::string_view bytes, off_t offset) {
+    return writeEvery(bytes, [fd, offset](std::string_view rest, off_t done) {
+        return ::pwrite(fd, rest.data(), rest.size(), offset + done);
+    });
 }
 
 // Copies the old file's content into `to`.
@@ -910,20 +920,9 @@ SaveError::SaveError(const std::string& path, std::string reason)
       reason_(std::move(reason)) {}
 
 bool writeAll(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
-        if (written < 0 && errno == EINTR) {
-            continue;
-        }
-        if (written <= 0) {
-            if (written == 0) {
-                errno = EIO;
-            }
-            return false;
-        }
-        bytes.remove_prefix(static_cast<std::size_t>(written));
-    }
-    return true;
+    return writeEvery(bytes, [fd](std::string_view rest, off_t) {
+        return ::write(fd, rest.data(), rest.size());
+    });
 }
 
 std::string temporaryNameFor(const std::string& target, std::string_view unique) {
