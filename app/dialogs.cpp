@@ -1,5 +1,7 @@
 #include "app/dialogs.h"
 
+#include "app/filelist.h"
+
 #include <QDir>
 #include <QFileDialog>
 #include <QMessageBox>
@@ -9,6 +11,14 @@
 namespace {
 
 const QString kTitle = QStringLiteral("Kalmeno");
+
+// The one file the user chose in `dialog`; empty when cancelled.
+QString chosenFile(QFileDialog& dialog) {
+    filelist::prepare(dialog);
+    const bool accepted = dialog.exec() == QDialog::Accepted;
+    filelist::rememberSize(dialog);
+    return accepted ? dialog.selectedFiles().value(0) : QString();
+}
 
 }  // namespace
 
@@ -27,14 +37,27 @@ void QtDialogs::about(QWidget* parent, const QString& title, const QString& text
 }
 
 QString QtDialogs::openFileName(QWidget* parent, const QString& filter, const QString& start) {
-    return QFileDialog::getOpenFileName(parent, QString(), start, filter);
+    QFileDialog dialog(parent, QString(), start, filter);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    return chosenFile(dialog);
 }
 
 QString QtDialogs::saveFileName(QWidget* parent, const QString& filter, QString* selectedFilter,
                                 const QString& start) {
+    QFileDialog dialog(parent, QString(), start, filter);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
     // The caller asks before replacing, once the final name is known.
-    return QFileDialog::getSaveFileName(parent, QString(), start, filter, selectedFilter,
-                                        QFileDialog::DontConfirmOverwrite);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    if (selectedFilter != nullptr && !selectedFilter->isEmpty()) {
+        dialog.selectNameFilter(*selectedFilter);
+    }
+    const QString chosen = chosenFile(dialog);
+    if (!chosen.isEmpty() && selectedFilter != nullptr) {
+        *selectedFilter = dialog.selectedNameFilter();
+    }
+    return chosen;
 }
 
 bool QtDialogs::askReplace(QWidget* parent, const QString& path) {

@@ -3,6 +3,7 @@
 #include <QEvent>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QTimer>
 #include <QWidget>
 #include <algorithm>
 #include <utility>
@@ -32,6 +33,25 @@ protected:
 private:
     QWidget* window_;
     QString key_;
+};
+
+// Moves a window onto its screen once it has been placed and shown.
+class ShowWatcher : public QObject {
+public:
+    explicit ShowWatcher(QWidget* window) : QObject(window), window_(window) {
+        window->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == window_ && event->type() == QEvent::Show) {
+            QTimer::singleShot(0, window_, [window = window_] { moveOnScreen(window); });
+        }
+        return false;
+    }
+
+private:
+    QWidget* window_;
 };
 
 QRect availableOf(const QScreen* screen) {
@@ -94,6 +114,10 @@ void moveOnScreen(QWidget* window) {
     if (onScreen != place) {
         window->setGeometry(onScreen);
     }
+}
+
+void moveOnScreenWhenShown(QWidget* window) {
+    new ShowWatcher(window);
 }
 
 void keepPlace(QWidget* window, const QString& key) {

@@ -32,6 +32,9 @@ void fitSize(QWidget* window);
 // lies on its screen: the toolkit centres a dialog over its parent, which
 // may push it past the screen's edge.
 void moveOnScreen(QWidget* window);
+// The same each time the window is shown: for a dialog the toolkit places
+// as its modal loop shows it.
+void moveOnScreenWhenShown(QWidget* window);
 
 // The window opens where and as large as when it was last hidden (kept under
 // `key` across sessions), fitted to the screens there are now; without a

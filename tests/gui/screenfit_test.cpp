@@ -4,10 +4,12 @@
 // 1920x1080 screen at 2.
 
 #include <QDialogButtonBox>
+#include <QFileDialog>
 #include <QPushButton>
 #include <QScreen>
 
 #include "app/cyclechartwindow.h"
+#include "app/filelist.h"
 #include "app/plandialog.h"
 #include "app/settings.h"
 #include "app/studywindow.h"
@@ -52,6 +54,7 @@ protected:
         settings::setWindowPlace({});
         settings::setKeptGeometry(QStringLiteral("chartWindow"), QRect());
         settings::setKeptGeometry(QStringLiteral("studyWindow"), QRect());
+        settings::setKeptGeometry(QStringLiteral("fileDialog"), QRect());
     }
 
     static QRect available() { return QGuiApplication::primaryScreen()->availableGeometry(); }
@@ -126,6 +129,18 @@ TEST_F(ScreenFitTest, TheChartAndStudyWindowsOpenOnTheScreen) {
     window->cycleChartWindow()->close();
     EXPECT_TRUE(available().contains(settings::keptGeometry(QStringLiteral("chartWindow"))));
     window->studyWindow()->close();
+}
+
+TEST_F(ScreenFitTest, TheFileDialogOpensOnTheScreenWhateverWasKept) {
+    for (const QRect& kept : {QRect(), QRect(0, 0, 100000, 100000)}) {
+        settings::setKeptGeometry(QStringLiteral("fileDialog"), kept);
+        QFileDialog dialog(window.get());
+        dialog.setOption(QFileDialog::DontUseNativeDialog);
+        filelist::prepare(dialog);
+        dialog.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+        expectOnScreen(&dialog, "file dialog");
+    }
 }
 
 // Moved and resized, the chart and the study windows open there in the
