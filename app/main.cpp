@@ -2,6 +2,7 @@
 #include <QDir>
 #include <QFontInfo>
 #include <QLibraryInfo>
+#include <QScrollBar>
 #include <QStringList>
 #include <QTabWidget>
 #include <QTimer>
@@ -13,6 +14,7 @@
 #include "app/dialogs.h"
 #include "app/fonts.h"
 #include "app/look.h"
+#include "app/richedit.h"
 #include "app/settings.h"
 #include "app/unit1.h"
 #include "project/standardstreams.h"
@@ -37,7 +39,8 @@ private:
 
 // Test aid, not for users: `--screenshot-page N FILE [PROJECT]` opens
 // PROJECT and runs Calculate if a project is given, shows page N (1..4),
-// saves a picture of the window to FILE and quits.
+// saves a picture of the window to FILE and quits. The report is shown at
+// its end, where the guide's pictures show the outcome.
 int screenshot(const QStringList& args) {
     const auto at = args.indexOf(kScreenshotFlag);
     if (args.size() < at + 3) {
@@ -54,6 +57,10 @@ int screenshot(const QStringList& args) {
     pages->setCurrentIndex(args[at + 1].toInt() - 1);
     form1.show();
     for (int i = 0; i < 5; ++i) {
+        QApplication::processEvents();
+    }
+    if (auto* report = form1.findChild<RichEdit*>()) {
+        report->verticalScrollBar()->setValue(report->verticalScrollBar()->maximum());
         QApplication::processEvents();
     }
     return form1.grab().save(args[at + 2]) ? 0 : 1;
