@@ -166,8 +166,10 @@ void ObsidianStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* 
 QPalette defaultPalette() {
     const std::unique_ptr<QStyle> fusion(QStyleFactory::create(QStringLiteral("Fusion")));
     QPalette palette = fusion->standardPalette();
+    // Dark enough that white text on it reads 4,5:1 even in the window's
+    // thin font, whose strokes seldom cover a pixel whole.
     for (const auto group : {QPalette::Active, QPalette::Inactive}) {
-        palette.setColor(group, QPalette::Highlight, QColor(0x1f, 0x6f, 0xb2));
+        palette.setColor(group, QPalette::Highlight, QColor(0x1a, 0x60, 0x9b));
         palette.setColor(group, QPalette::HighlightedText, Qt::white);
     }
     return palette;

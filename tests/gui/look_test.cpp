@@ -13,6 +13,7 @@
 #include <map>
 
 #include "app/cyclechartwindow.h"
+#include "app/fonts.h"
 #include "app/look.h"
 #include "app/plantab.h"
 #include "app/richedit.h"
@@ -60,6 +61,8 @@ QColor writing(const QImage& image, const QRect& area, const QColor& behind) {
 class LookTest : public WindowTest, public ::testing::WithParamInterface<look::Choice> {
 protected:
     void SetUp() override {
+        // The font the program draws with, as it provides it on start.
+        provideTahoma();
         look::noteStart(QPalette(), false);
         look::apply(GetParam());
         WindowTest::SetUp();
