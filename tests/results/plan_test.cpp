@@ -438,6 +438,7 @@ INSTANTIATE_TEST_SUITE_P(Plan, Shortfall, ::testing::Values(
     ShortfallCase{0.06L,      "0,1"},
     ShortfallCase{0.004L,     "0,004"},
     ShortfallCase{0.00002L,   "0,00002"},
+    ShortfallCase{0.000015L,  "0,00002"},
     ShortfallCase{0.000004L,  "4E-6"},
     ShortfallCase{24,         "24,0"}));
 // clang-format on
@@ -903,6 +904,38 @@ TEST(PlanRefusal, AFundTooSmallToDrawIsRefusedByTheBar) {
     const results::PlanResults plan = results::planResults(inputs, oneCycle(1000, 2));
     EXPECT_TRUE(results::planChartRefusal(plan, ',').has_value());
     EXPECT_THROW(results::planBarSvg(plan, ','), results::ChartError);
+}
+
+// A product that takes under an hour a year, or none, still gets its bar.
+TEST(PlanRefusal, AProductOfLessThanAnHourIsDrawn) {
+    results::PlanResults plan;
+    plan.fund = 7920;
+    for (const long double hours : {0.0L, 0.5L, 12.0L}) {
+        results::ProductPlan product;
+        product.number = static_cast<int>(plan.products.size()) + 1;
+        product.hours = hours;
+        plan.hours += hours;
+        plan.products.push_back(product);
+    }
+    EXPECT_EQ(results::planChartRefusal(plan, ','), std::nullopt);
+}
+
+// A product the plan has no output for is left out, even where the outputs'
+// storage runs on past their end (a vector that shrank keeps its old values
+// there: reading one would put product 3 back into the plan).
+TEST(PlanProducts, AProductBeyondThePlansOutputsIsLeftOut) {
+    form::PlanInputs inputs;
+    inputs.fund = 7920;
+    inputs.outputs = {100, 100, 100};
+    inputs.outputs.pop_back();
+    results::CycleResults cycles;
+    for (int number = 1; number <= 3; ++number) {
+        cycles.products.push_back(oneCycle(1000, 2).products[0]);
+        cycles.products.back().number = number;
+    }
+    const results::PlanResults plan = results::planResults(inputs, cycles);
+    ASSERT_EQ(plan.products.size(), 2U);
+    EXPECT_EQ(plan.hours, 2 * 100 * 2);  // 100 batches of 1 t, 2 h each, per product
 }
 
 // ---- the inputs ----
