@@ -18,6 +18,7 @@
 #include "project/projectfile.h"
 #include "results/designstudy.h"
 #include "results/studyoutput.h"
+#include "results/studyrange.h"
 #include "tests/rowprint.h"
 
 namespace {
@@ -463,6 +464,22 @@ INSTANTIATE_TEST_SUITE_P(Study, StudySettingsText, ::testing::Values(
 
 // The longest cycle of a solved candidate is its bottleneck's; a candidate
 // without a solution leaves the cell empty.
+// Only a candidate with a cost can take the cost beyond the range: one not
+// solved (no cost, no units) leaves the study as it is, however large its
+// V^b would be.
+TEST(StudyRange, ACandidateWithoutACostIsNotJudged) {
+    DesignStudy study;
+    study.settings.cost = form::CostLaw{1, 10000};  // 3,2^10000 is past every range
+    Candidate unsolved;
+    unsolved.apparatus = calc::machine{};
+    unsolved.apparatus->V = 3.2L;
+    study.candidates.push_back(unsolved);
+    const form::StudyInputs texts{"largest", "1", "10000", "4"};
+    EXPECT_EQ(results::studyRangeRefusal(study, texts), std::nullopt);
+    study.candidates.front().cost = 1;
+    EXPECT_NE(results::studyRangeRefusal(study, texts), std::nullopt) << "with a cost it is";
+}
+
 TEST(StudyTable, ShowsTheLongestCycleOfASolvedCandidateOnly) {
     Candidate solved;
     solved.column = 1;
