@@ -119,10 +119,6 @@ void Form::clearApparatusBeyondCount() {
     Apparatus.clearColumnsFrom(spinEdit1_ + 1);
 }
 
-void Form::clearTanksBeyondCount() {
-    Capacity.clearColumnsFrom(spinEdit2_ + 1);
-}
-
 namespace {
 
 // Rows beyond the count count only where they would come back.

@@ -89,13 +89,11 @@ public:
     // hidden cells do; a row never shown before starts empty and unchecked.
     void SpinEdit3Change();
 
-    // A project file that states a count replaces the whole project up to
-    // that count: cells and heating and cooling rows beyond it are emptied,
-    // hidden ones included, so that no other project's values come back
-    // when the count is raised.
+    // Empty the cells beyond the count, hidden ones included (for the
+    // products also the hidden heating and cooling rows), so that raising
+    // the count brings no old values back.
     void clearProductsBeyondCount();
     void clearApparatusBeyondCount();
-    void clearTanksBeyondCount();
 
     // The same counts, cells (hidden ones included), heating and cooling
     // rows, plan and study settings: what a project file and the edit history hold. The ratio and

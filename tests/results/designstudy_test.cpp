@@ -2,6 +2,7 @@
 // holds, and the ranking of the candidates.
 
 #include <unistd.h>
+#include <cmath>
 #include <cstdio>
 #include <optional>
 #include <ostream>
@@ -222,7 +223,13 @@ INSTANTIATE_TEST_SUITE_P(Study, VesselLimits, ::testing::Values(
     // passes; volumes below 0,010515 round to it: 10,51499 kg.
     VesselCase{"smallTankLoweredForTheRoundedVolume",
                {1, 0.9L, 0.001L, 0.012L, {1, 1000, 0.87654L}, {0, 1000, 0.9L}},
-               10.51499L, results::BatchLimit::InputTank}),
+               10.51499L, results::BatchLimit::InputTank},
+    // The same volumes in a 0,012 m^3 apparatus whose step index (0,0009)
+    // would allow 10,51836 kg: the streams' 0,01052 m^3 would fill it to
+    // 0,87667, past 0,87654, so the streams lower it as they lower the tank.
+    VesselCase{"apparatusLoweredForTheRoundedVolumes",
+               {0.012L, 0.87654L, 0.0009L, 2.5L, {1, 1000, 0.9L}, {0, 1000, 0.9L}},
+               10.51499L, results::BatchLimit::Apparatus}),
     rowprint::byName);
 // clang-format on
 
@@ -501,6 +508,33 @@ TEST(StudyTable, ShowsTheLongestCycleOfASolvedCandidateOnly) {
     EXPECT_EQ(table.header[6], "Самый длинный цикл, ч");
     EXPECT_EQ(table.rows[0][6], "0,95");
     EXPECT_EQ(table.rows[1][6], "");
+}
+
+// Each number cell sorts by the number its text shows (to the decimals
+// shown): the window sorts the study's table by these values.
+TEST(StudyTable, EachNumberCellSortsByTheNumberItShows) {
+    const DesignStudy study =
+        results::designStudy(exampleForm("plan-overloaded.ini"),
+                             {BatchRule::Largest, results::CostLaw{1, 0.6L}, 4}, ',');
+    int compared = 0;
+    for (const Candidate& c : study.candidates) {
+        const std::vector<results::StudyCell> cells = results::studyCells(c, study, ',');
+        for (std::size_t column = 0; column < cells.size(); ++column) {
+            const std::string& text = cells[column].text;
+            const std::optional<long double> shown = numbers::numberIn(text, ',');
+            if (!shown) {
+                continue;  // words, units or several numbers
+            }
+            ASSERT_TRUE(cells[column].value.has_value()) << "column " << column << ": " << text;
+            const std::size_t comma = text.find(',');
+            const int decimals = comma == std::string::npos ? 0 : int(text.size() - comma - 1);
+            EXPECT_NEAR(static_cast<double>(*cells[column].value), static_cast<double>(*shown),
+                        0.5 * std::pow(10.0, -decimals) + 1e-9)
+                << "candidate " << c.column << ", column " << column << ": " << text;
+            ++compared;
+        }
+    }
+    EXPECT_GT(compared, 50) << "the solved rows' numbers were compared";
 }
 
 }  // namespace
