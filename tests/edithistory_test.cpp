@@ -317,6 +317,28 @@ TEST(EditHistoryTest, AStepOnTheLargestProjectHoldsOnlyWhatChanged) {
     EXPECT_LT(history.stepBytes(), 4096u);
 }
 
+// The history's limit is kept by these counts: every change counts its
+// before and after, a count's change too.
+TEST(EditHistoryTest, AStepCountsTheBytesOfEveryChange) {
+    Form before;
+    before.setSpinEdit3(50);
+    const std::size_t empty = form::FormDelta::between(before, before).bytes();
+    Form counted = before;
+    counted.setSpinEdit1(3);
+    // The count and the apparatus table's extent change.
+    EXPECT_GE(form::FormDelta::between(before, counted).bytes(),
+              empty + sizeof(form::FormDelta::CountChange) + sizeof(form::FormDelta::ExtentChange));
+    Form pasted = before;
+    for (int row = 1; row <= 50; ++row) {
+        for (int col = 1; col <= 3; ++col) {
+            pasted.StringGrid4.setCell(col, row, "1");
+        }
+    }
+    const form::FormDelta cells = form::FormDelta::between(before, pasted);
+    ASSERT_EQ(cells.changeCount(), 150u);
+    EXPECT_GE(cells.bytes(), empty + 150 * 2 * sizeof(std::string));
+}
+
 // ---------------------------------------------------------------- the limit
 
 // A cell text of `size` bytes marked by `n`.

@@ -235,6 +235,12 @@ TEST(FaultyCellHolding, IsTheCellOrEditWhoseTextItIs) {
     EXPECT_TRUE(edit->cooling);
     EXPECT_EQ(std::make_pair(edit->product, edit->field), std::make_pair(2, 3));
 
+    form.rowListHeat[0].agentTemp = "7.5";
+    const auto first = FaultyCell::holding(form, &form.rowListHeat[0].agentTemp);
+    ASSERT_TRUE(first.has_value()) << "the first product's heating row";
+    EXPECT_FALSE(first->cooling);
+    EXPECT_EQ(std::make_pair(first->product, first->field), std::make_pair(0, 3));
+
     const std::string copy = form.StringGrid4.Cells(2, 3);
     EXPECT_FALSE(FaultyCell::holding(form, &copy).has_value());
 }

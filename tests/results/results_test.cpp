@@ -190,6 +190,12 @@ TEST_P(EngineValues, AreTheReportedOnes) {
 INSTANTIATE_TEST_SUITE_P(Results, EngineValues,
                          ::testing::Values("demo.ini", "iterations.ini", "plan.ini"));
 
+// Only an apparatus never chosen (V = 0) is "не выбран"; 1 m^3 is a size.
+TEST(Summary, AnApparatusNeverChosenIsSaidSoAndOneOfOneCubicMetreIsNamed) {
+    EXPECT_EQ(results::apparatusText(calc::machine{1000, 1}, ','), "V = 1 м^3, m = 1000 кг");
+    EXPECT_EQ(results::apparatusText(calc::machine{}, ','), "не выбран");
+}
+
 TEST(Summary, NamesTheLongestCycleFirstOfEqualOnes) {
     CycleResults r;
     for (const long double hours : {2.5L, 7.25L, 3.0L, 7.25L}) {
