@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <optional>
 #include <string>
 #include <variant>
 #include <vector>
@@ -320,8 +321,34 @@ long double volumeOf(long double expFact, long double batch, long double density
                            static_cast<double>(density));
 }
 
-// With the rule "largest" the study sets every batch: the streams of a
-// solved candidate's batches fill no vessel past its upper limit.
+// The batch the study set for the product; nothing when it set none.
+std::optional<long double> studyBatch(const results::Candidate& c, int number) {
+    const auto i = static_cast<std::size_t>(number - 1);
+    return i < c.enteredBatchSizes.size() ? c.enteredBatchSizes[i] : std::nullopt;
+}
+
+// The apparatus holds the product's batch. The study keeps both measures of
+// its fill: the reaction mass (the step index, as the calculation measures
+// it) and the streams poured into it. The calculation may raise a batch so
+// that a common tank is filled to its lower limit; the raised batch answers
+// only to the calculation's own measure, since the step index, rounded to
+// five decimals, may be a little below the streams' volume per kilogram.
+bool apparatusHolds(const results::Candidate& c, const calc::CalcState& s,
+                    const results::ProductCycle& p, long double streams) {
+    const auto i = static_cast<std::size_t>(p.number - 1);
+    const long double V = c.run.results->equipment.apparatus.V;
+    const long double upper = s.machFillFactor[i].upper;
+    const long double mass = calc::getReallFillFactor(s.products[i].StepMapIndex, p.batchSize, V);
+    if (calc::greaterAtFiveDecimals(mass, upper)) {
+        return false;
+    }
+    const std::optional<long double> set = studyBatch(c, p.number);
+    const bool raised = set && calc::greaterAtFiveDecimals(p.batchSize, *set);
+    return raised || holds(streams, V, upper);
+}
+
+// With the rule "largest" the study sets every batch: the batches of a
+// solved candidate fill no vessel past its upper limit.
 std::string fillFault(const results::Candidate& c, char separator) {
     if (!c.run.results) {
         return {};
@@ -337,7 +364,7 @@ std::string fillFault(const results::Candidate& c, char separator) {
         const auto i = static_cast<std::size_t>(p.number - 1);
         const long double in = volumeOf(s.productExpFact[i].InpStr, p.batchSize, s.DensInpStr[i]);
         const long double add = volumeOf(s.productExpFact[i].AddStr, p.batchSize, s.DensAddStr[i]);
-        if (!holds(in + add, e.apparatus.V, s.machFillFactor[i].upper) ||
+        if (!apparatusHolds(c, s, p, in + add) ||
             !holds(in, e.inputTank.V, s.capacityInputStrFillFactor[i].upper) ||
             !holds(add, e.additiveTank.V, s.capacityAddStrFillFactor[i].upper)) {
             return "candidate " + std::to_string(c.column) + ": product " +
