@@ -52,8 +52,10 @@ CalculationVerdict checkCalculation(const form::Form& form, char separator);
 // sum n (T + aux) + k c over its products, and the fewest apparatus in
 // parallel whose one unit's hours sum n (T + aux) / N + sum k c fit within
 // the load limit; the recommended candidate is the cheapest that meets the
-// plan; and each candidate saved and opened again calculates as in the
-// study.
+// plan; with the largest batches, no batch the study sets fills the
+// apparatus or the largest tanks past their upper limits, nor one the
+// calculation keeps its common tanks; and each candidate saved and opened
+// again calculates as in the study.
 enum class PlanReached { NotSet, Fits, Parallel, NoCount, Refused, NotComputed };
 
 struct PlanStudyVerdict {

@@ -321,54 +321,80 @@ long double volumeOf(long double expFact, long double batch, long double density
                            static_cast<double>(density));
 }
 
-// The batch the study set for the product; nothing when it set none.
-std::optional<long double> studyBatch(const results::Candidate& c, int number) {
-    const auto i = static_cast<std::size_t>(number - 1);
-    return i < c.enteredBatchSizes.size() ? c.enteredBatchSizes[i] : std::nullopt;
+// The batches of one product, its three vessels and their upper limits.
+struct Filled {
+    long double input = 0;  // the streams' volumes, m^3
+    long double additive = 0;
+    long double apparatus = 0;  // its volume and the two tanks', m^3
+    long double inputTank = 0;
+    long double additiveTank = 0;
+};
+
+bool holdsAll(const calc::CalcState& s, std::size_t i, const Filled& f) {
+    return holds(f.input + f.additive, f.apparatus, s.machFillFactor[i].upper) &&
+           holds(f.input, f.inputTank, s.capacityInputStrFillFactor[i].upper) &&
+           holds(f.additive, f.additiveTank, s.capacityAddStrFillFactor[i].upper);
 }
 
-// The apparatus holds the product's batch. The study keeps both measures of
-// its fill: the reaction mass (the step index, as the calculation measures
-// it) and the streams poured into it. The calculation may raise a batch so
-// that a common tank is filled to its lower limit; the raised batch answers
-// only to the calculation's own measure, since the step index, rounded to
-// five decimals, may be a little below the streams' volume per kilogram.
-bool apparatusHolds(const results::Candidate& c, const calc::CalcState& s,
-                    const results::ProductCycle& p, long double streams) {
-    const auto i = static_cast<std::size_t>(p.number - 1);
-    const long double V = c.run.results->equipment.apparatus.V;
-    const long double upper = s.machFillFactor[i].upper;
-    const long double mass = calc::getReallFillFactor(s.products[i].StepMapIndex, p.batchSize, V);
-    if (calc::greaterAtFiveDecimals(mass, upper)) {
-        return false;
+Filled streamsOf(const calc::CalcState& s, std::size_t i, long double batch) {
+    Filled f;
+    f.input = volumeOf(s.productExpFact[i].InpStr, batch, s.DensInpStr[i]);
+    f.additive = volumeOf(s.productExpFact[i].AddStr, batch, s.DensAddStr[i]);
+    return f;
+}
+
+// The study's promise on each batch it sets: its streams fill neither the
+// apparatus nor the largest tanks past their upper limits, and its reaction
+// mass stays below the apparatus's.
+bool setBatchHolds(const calc::CalcState& s, std::size_t i, long double batch) {
+    Filled f = streamsOf(s, i, batch);
+    f.apparatus = s.pMachine.front().V;
+    for (const calc::Capacity& tank : s.pCapacity) {
+        f.inputTank = f.additiveTank = std::max(f.inputTank, tank.V);
     }
-    const std::optional<long double> set = studyBatch(c, p.number);
-    const bool raised = set && calc::greaterAtFiveDecimals(p.batchSize, *set);
-    return raised || holds(streams, V, upper);
+    const long double mass =
+        calc::getReallFillFactor(s.products[i].StepMapIndex, batch, f.apparatus);
+    return holdsAll(s, i, f) && calc::greaterAtFiveDecimals(s.machFillFactor[i].upper, mass);
 }
 
-// With the rule "largest" the study sets every batch: the batches of a
-// solved candidate fill no vessel past its upper limit.
+// The calculation's promise on each batch it keeps as the study set it: it
+// fits the common tanks chosen. A batch it corrects is set from a volume
+// rounded to five decimals and may end a hair past the limit it was set to.
+bool keptBatchHolds(const calc::CalcState& s, std::size_t i, const results::ProductCycle& p,
+                    const results::Equipment& e) {
+    Filled f = streamsOf(s, i, p.batchSize);
+    f.apparatus = e.apparatus.V;
+    f.inputTank = e.inputTank.V;
+    f.additiveTank = e.additiveTank.V;
+    return holdsAll(s, i, f);
+}
+
+// With the rule "largest" the study sets every batch it can bound; no batch
+// it sets, nor any the calculation keeps, fills a vessel past its upper limit.
 std::string fillFault(const results::Candidate& c, char separator) {
-    if (!c.run.results) {
-        return {};
-    }
     calc::CalcState s;
     try {
         s = calc::collectedInputs(c.project, separator);
     } catch (const std::exception&) {
-        return "a solved candidate's inputs do not read";
+        return c.run.results ? "a solved candidate's inputs do not read" : std::string();
     }
-    const results::Equipment& e = c.run.results->equipment;
+    const std::string candidate = "candidate " + std::to_string(c.column) + ": product ";
+    for (std::size_t i = 0; i < c.limitedBy.size() && i < c.enteredBatchSizes.size(); ++i) {
+        const std::optional<long double>& set = c.enteredBatchSizes[i];
+        if (c.limitedBy[i] && set && !setBatchHolds(s, i, *set)) {
+            return candidate + std::to_string(i + 1) + " is set a batch past a vessel's limit";
+        }
+    }
+    if (!c.run.results) {
+        return {};
+    }
     for (const results::ProductCycle& p : c.run.results->products) {
         const auto i = static_cast<std::size_t>(p.number - 1);
-        const long double in = volumeOf(s.productExpFact[i].InpStr, p.batchSize, s.DensInpStr[i]);
-        const long double add = volumeOf(s.productExpFact[i].AddStr, p.batchSize, s.DensAddStr[i]);
-        if (!apparatusHolds(c, s, p, in + add) ||
-            !holds(in, e.inputTank.V, s.capacityInputStrFillFactor[i].upper) ||
-            !holds(add, e.additiveTank.V, s.capacityAddStrFillFactor[i].upper)) {
-            return "candidate " + std::to_string(c.column) + ": product " +
-                   std::to_string(p.number) + " fills a vessel past its upper limit";
+        const bool kept = i < c.enteredBatchSizes.size() && c.enteredBatchSizes[i] &&
+                          !calc::greaterAtFiveDecimals(p.batchSize, *c.enteredBatchSizes[i]) &&
+                          !calc::lessAtFiveDecimals(p.batchSize, *c.enteredBatchSizes[i]);
+        if (kept && !keptBatchHolds(s, i, p, c.run.results->equipment)) {
+            return candidate + std::to_string(p.number) + " fills a common vessel past its limit";
         }
     }
     return {};
