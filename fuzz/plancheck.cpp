@@ -310,10 +310,11 @@ std::string reopenedFault(const results::Candidate& c, char separator) {
 
 // A stream's volume as the calculation rounds it, against its vessel's upper
 // limit at the calculation's five decimals; a vessel the stream does not use
-// holds it.
+// holds it, and without a tank series there is no tank to bound it.
 bool holds(long double volume, long double vesselVolume, long double upper) {
-    return volume == 0 || !calc::greaterAtFiveDecimals(
-                              calc::getRealFactorForCapacity(volume, vesselVolume), upper);
+    return volume == 0 || vesselVolume <= 0 ||
+           !calc::greaterAtFiveDecimals(calc::getRealFactorForCapacity(volume, vesselVolume),
+                                        upper);
 }
 
 long double volumeOf(long double expFact, long double batch, long double density) {
