@@ -322,7 +322,7 @@ long double volumeOf(long double expFact, long double batch, long double density
                            static_cast<double>(density));
 }
 
-// The batches of one product, its three vessels and their upper limits.
+// One batch's two streams and the three vessels they fill.
 struct Filled {
     long double input = 0;  // the streams' volumes, m^3
     long double additive = 0;
@@ -391,9 +391,9 @@ std::string fillFault(const results::Candidate& c, char separator) {
     }
     for (const results::ProductCycle& p : c.run.results->products) {
         const auto i = static_cast<std::size_t>(p.number - 1);
-        const bool kept = i < c.enteredBatchSizes.size() && c.enteredBatchSizes[i] &&
-                          !calc::greaterAtFiveDecimals(p.batchSize, *c.enteredBatchSizes[i]) &&
-                          !calc::lessAtFiveDecimals(p.batchSize, *c.enteredBatchSizes[i]);
+        const bool kept =
+            i < c.enteredBatchSizes.size() && c.enteredBatchSizes[i] &&
+            calc::atFiveDecimals(p.batchSize) == calc::atFiveDecimals(*c.enteredBatchSizes[i]);
         if (kept && !keptBatchHolds(s, i, p, c.run.results->equipment)) {
             return candidate + std::to_string(p.number) + " fills a common vessel past its limit";
         }
