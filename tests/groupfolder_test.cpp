@@ -453,8 +453,9 @@ struct CalcOutcome {
     std::string err;
 };
 
-// Runs kalmeno-calc as `user`, standard output thrown away.
-CalcOutcome calcAs(const User& user, const std::vector<std::string>& args) {
+// Runs `program` as `user`, standard output thrown away.
+CalcOutcome calcAs(const std::string& program, const User& user,
+                   const std::vector<std::string>& args) {
     int pipe[2];
     if (::pipe(pipe) != 0) {
         return {-1, "no pipe"};
@@ -470,12 +471,14 @@ CalcOutcome calcAs(const User& user, const std::vector<std::string>& args) {
             ::_exit(127);
         }
         ::umask(022);
-        std::vector<char*> argv{const_cast<char*>(KALMENO_CALC_BINARY)};
+        std::vector<char*> argv{const_cast<char*>(program.c_str())};
         for (const std::string& arg : args) {
             argv.push_back(const_cast<char*>(arg.c_str()));
         }
         argv.push_back(nullptr);
-        ::execv(KALMENO_CALC_BINARY, argv.data());
+        ::execv(program.c_str(), argv.data());
+        const std::string failed = "cannot run " + program + ": " + std::strerror(errno);
+        [[maybe_unused]] const ssize_t sent = ::write(STDERR_FILENO, failed.data(), failed.size());
         ::_exit(127);
     }
     ::close(pipe[1]);
@@ -603,13 +606,22 @@ protected:
         writeBytes(myplant, readBytes(plant));
         ASSERT_EQ(::chown(myplant.c_str(), kAnn, kAnn), 0);
         ::chmod(myplant.c_str(), 0600);
+        // The build tree may lie in a private folder (a clone in a 0700
+        // temporary folder) out of the other users' reach.
+        program = folder.file("kalmeno-calc");
+        fs::copy_file(KALMENO_CALC_BINARY, program);
+        ::chmod(program.c_str(), 0755);
+    }
+
+    CalcOutcome calcAs(const User& user, const std::vector<std::string>& args) const {
+        return ::calcAs(program, user, args);
     }
 
     std::vector<std::string> study(const std::string& into) const {
         return {plant, "--decimal-separator", ",", "--design-study", "--write-candidates", into};
     }
 
-    std::string gs, g2, home, plant, myplant;
+    std::string gs, g2, home, plant, myplant, program;
 };
 
 TEST_P(Audit, LosesNothingAndFollowsNoOtherUsersLink) {
